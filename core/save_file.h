@@ -1,0 +1,51 @@
+#pragma once
+// Reading and writing the save file whole, and what to do when a save exists but cannot be read:
+// it is moved aside, never written over, and the game starts a new record.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/truck_game_data.h"
+
+namespace dm {
+
+// Appended unchanged to the app's persistent data folder (it carries its own slash).
+inline constexpr std::string_view kSaveFileName = "/TruckGameData.Quarnvale";
+
+struct SaveLoadResult {
+  std::optional<TruckGameData> record;  // the stored record, when the file could be read
+  // No readable record is on disk and the path is free: the caller makes a new record and
+  // stores it. False when a file that could not be read could not be moved aside either;
+  // then nothing may be stored at the path.
+  bool mustCreate = false;
+  bool recovered = false;            // an unreadable file now lies at asidePath
+  std::filesystem::path asidePath;
+  std::string error;                 // why the file could not be read, or moved aside
+};
+
+class SaveFile {
+ public:
+  // The record, or nullopt with `error` saying why; `*missing` tells a file that is not there
+  // from one that cannot be read.
+  static std::optional<TruckGameData> Load(const std::filesystem::path& path, std::string* error,
+                                           bool* missing = nullptr);
+
+  // Replaces the file atomically. On failure logs a warning, fills `error` and leaves the old
+  // file as it was.
+  static bool Store(const std::filesystem::path& path, const TruckGameData& record,
+                    std::string* error = nullptr);
+
+  // Load, and when the file exists but cannot be read, move it to a free AsidePath (logging a
+  // warning with the reason) and report that a new record must be created.
+  static SaveLoadResult LoadOrRecover(
+      const std::filesystem::path& path,
+      std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+  // "<path>.unreadable-20261222T231500Z" in UTC for attempt 1, then "...Z-2", "...Z-3", ...
+  static std::filesystem::path AsidePath(const std::filesystem::path& path,
+                                         std::chrono::system_clock::time_point when, int attempt);
+};
+
+}  // namespace dm

@@ -1,0 +1,188 @@
+#include "platform/files/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace dm {
+namespace {
+
+std::string Describe(int errorNumber) { return std::error_code(errorNumber, std::generic_category()).message(); }
+
+bool Fail(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Closes on every path out, so early returns cannot leak descriptors.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  int Release() {
+    int released = fd;
+    fd = -1;
+    return released;
+  }
+};
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes = bytes.subspan(std::size_t(written));
+  }
+  return true;
+}
+
+// A rename is only durable once the folder entry is on disk. File systems that cannot sync a
+// folder say EINVAL; there is nothing more to do on them.
+bool SyncFolder(const std::filesystem::path& folder, std::string* reason) {
+  Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd < 0) {
+    *reason = "cannot open folder " + folder.string() + ": " + Describe(errno);
+    return false;
+  }
+  if (::fsync(dir.fd) != 0 && errno != EINVAL) {
+    *reason = "cannot sync folder " + folder.string() + ": " + Describe(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         std::string* error) {
+  const std::string target = path.string();
+  if (path.filename().empty()) return Fail(error, "cannot write \"" + target + "\": not a file name");
+  const std::filesystem::path folder = FolderOf(path);
+
+  // A dot name in the same folder: rename() is atomic only within one file system, and a
+  // leftover from a crash is hidden and never mistaken for the save itself.
+  static std::atomic<unsigned> serial{0};
+  std::filesystem::path temp;
+  Descriptor file;
+  for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
+    temp = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(++serial));
+    file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file.fd < 0 && errno != EEXIST) break;
+  }
+  if (file.fd < 0)
+    return Fail(error, "cannot write " + target + ": cannot create a temporary file in " +
+                           folder.string() + ": " + Describe(errno));
+
+  std::string step;
+  if (!WriteAll(file.fd, bytes))
+    step = "cannot write the temporary file";
+  else if (::fsync(file.fd) != 0)
+    step = "cannot sync the temporary file";
+  else if (::close(file.Release()) != 0)
+    step = "cannot close the temporary file";
+  else if (::rename(temp.c_str(), path.c_str()) != 0)
+    step = "cannot rename the temporary file over it";
+  if (!step.empty()) {
+    const int cause = errno;
+    ::unlink(temp.c_str());
+    return Fail(error, "cannot write " + target + ": " + step + ": " + Describe(cause));
+  }
+
+  // The new content is in place; only its durability across a power cut is in doubt.
+  std::string reason;
+  if (!SyncFolder(folder, &reason))
+    return Fail(error, target + " was replaced but may not survive a power cut: " + reason);
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                       std::string* error, bool* missing,
+                                                       std::size_t maxBytes) {
+  if (missing) *missing = false;
+  const std::string name = path.string();
+  // O_NONBLOCK keeps a FIFO planted at the path from hanging the open; it is refused below.
+  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (file.fd < 0) {
+    if (missing) *missing = errno == ENOENT;
+    Fail(error, "cannot open " + name + ": " + Describe(errno));
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) {
+    Fail(error, "cannot inspect " + name + ": " + Describe(errno));
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    Fail(error, name + (S_ISDIR(info.st_mode) ? " is a folder" : " is not a regular file"));
+    return std::nullopt;
+  }
+  const auto tooLarge = [&] {
+    Fail(error, name + " is larger than the limit of " + std::to_string(maxBytes) + " bytes");
+    return std::nullopt;
+  };
+  if (std::uintmax_t(info.st_size) > maxBytes) return tooLarge();
+
+  // The size is only a hint: the file may change between fstat and the reads.
+  std::vector<std::uint8_t> bytes(std::size_t(info.st_size) + 1);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() > maxBytes) return tooLarge();
+      bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+    }
+    ssize_t got = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(error, "cannot read " + name + ": " + Describe(errno));
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    filled += std::size_t(got);
+  }
+  if (filled > maxBytes) return tooLarge();
+  bytes.resize(filled);
+  return bytes;
+}
+
+MoveResult MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                                std::string* error) {
+  const auto failed = [&](int cause) {
+    Fail(error, "cannot move " + from.string() + " to " + to.string() + ": " + Describe(cause));
+    return MoveResult::Failed;
+  };
+#if defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return MoveResult::Moved;
+  if (errno == EEXIST) return MoveResult::TargetExists;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return failed(errno);
+#endif
+  // Where a rename cannot be told not to replace, a hard link refuses an existing name just as
+  // well; the old name is dropped once the new one exists.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) != 0) return failed(errno);
+    return MoveResult::Moved;
+  }
+  if (errno == EEXIST) return MoveResult::TargetExists;
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return failed(errno);
+  // No hard links either (FAT-like storage): look, then rename. Only this process writes here.
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) return MoveResult::TargetExists;
+  if (::rename(from.c_str(), to.c_str()) != 0) return failed(errno);
+  return MoveResult::Moved;
+}
+
+}  // namespace dm

@@ -1,0 +1,37 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file replacement for small data files (the save file).
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace dm {
+
+// Larger files are refused rather than allocated: everything read this way is a few dozen bytes.
+inline constexpr std::size_t kReadWholeFileLimit = std::size_t{1} << 20;
+
+// Replaces `path` with `bytes`: writes a temporary file in the same folder, syncs it, renames it
+// over the target and syncs the folder. On failure the old file is left as it was, the temporary
+// file is removed, false is returned and `error` (when given) says why.
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         std::string* error);
+
+// The whole content of a regular file of at most `maxBytes` bytes. On failure returns nullopt,
+// fills `error` and sets `*missing` to whether the file simply does not exist.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                       std::string* error,
+                                                       bool* missing = nullptr,
+                                                       std::size_t maxBytes = kReadWholeFileLimit);
+
+enum class MoveResult { Moved, TargetExists, Failed };
+
+// Renames `from` to `to` only when `to` does not exist yet (never replaces it). Both must be in
+// the same file system. The folder is not synced: a following WriteFileAtomically in the same
+// folder makes both changes durable.
+MoveResult MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                                std::string* error);
+
+}  // namespace dm
