@@ -1,0 +1,230 @@
+#pragma once
+// The engine: the object pool, scenes by name, resources by path, time, the sequence
+// scheduler, delayed calls and the frame loop. One engine is current per thread; handles and
+// the game's instance accessors resolve through it.
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/engine_system.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/sequence.h"
+
+namespace dm {
+
+// Builds one scene's objects. It runs inside a build scope (see Engine::BuildScope).
+using SceneBuilder = std::function<void(Engine& engine)>;
+// Builds one resource's object tree and returns its root.
+using ResourceBuilder = std::function<SceneObject*(Engine& engine)>;
+
+struct TimeState {
+  double GameTime = 0.0;       // advances by DeltaTime
+  double RealTime = 0.0;       // since the engine started, whatever the time scale
+  double DeltaTime = 0.0;      // this frame, game time
+  double RealDeltaTime = 0.0;  // this frame, real time
+  double TimeScale = 1.0;
+  double FixedDeltaTime = 1.0 / 50.0;
+  double FixedTime = 0.0;       // game time of the last physics step
+  double MaximumDeltaTime = 1.0 / 3.0;  // a longer stall is dropped, not caught up
+  int MaximumStepsPerFrame = 8;
+  long long FrameCount = 0;
+  bool InFixedStep = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(Clock& clock);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this thread. Asserts when there is none.
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // ---- objects
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  SceneObject* Resolve(ObjectHandle handle) const;
+  // Queued: the object leaves updates now and is destroyed at the end of the frame.
+  void Destroy(SceneObject* object);
+  // At once, with its children. Only for a duplicate long-lived service during its creation.
+  void DestroyImmediate(SceneObject* object);
+  void MarkSurvivesSceneLoad(SceneObject* object);
+  std::vector<SceneObject*> RootObjects() const;
+  // A root object by name, or a path from a root ("Canvas/Panel/Button").
+  SceneObject* Find(std::string_view path) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  std::size_t LiveObjectCount() const;
+
+  // Component creation is deferred inside a build scope, so that a builder can set a
+  // component's fields before its OnCreate runs (as a scene file would).
+  class BuildScope {
+   public:
+    explicit BuildScope(Engine& engine) : engine_(engine) { engine_.BeginBuild(); }
+    ~BuildScope() { engine_.EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+  bool IsBuilding() const { return buildDepth_ > 0; }
+
+  // ---- scenes
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // Loads at the end of the frame. An unknown name logs an error and changes nothing.
+  void LoadScene(std::string_view name);
+  const std::string& ActiveSceneName() const { return activeScene_; }
+  // Loads at once (the host's first scene and tests).
+  bool LoadSceneNow(std::string_view name);
+
+  // ---- resources
+  void RegisterResource(std::string path, ResourceBuilder builder);
+  bool HasResource(std::string_view path) const;
+  // nullptr (and a log line) when the path is unknown.
+  SceneObject* Instantiate(std::string_view path, SceneObject* parent = nullptr);
+
+  // ---- time
+  const TimeState& Time() const { return time_; }
+  void SetTimeScale(double scale);
+  void SetFixedDeltaTime(double seconds);
+  void SetMaximumStepsPerFrame(int steps);
+  Clock& GetClock() const { return clock_; }
+
+  // ---- systems
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+  template <class T>
+  T* GetSystem() const {
+    for (EngineSystem* s : systems_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
+  // Destroys every object with its callbacks; the host calls it before its systems go away.
+  void Shutdown();
+
+  // ---- the frame
+  // One whole frame: time, physics steps, first frames, OnFrame, sequences, delayed calls,
+  // system frames, OnAfterFrame, render, end-of-frame sequences, destroys, scene load.
+  void RunFrame();
+  // Work handed over from other threads (an SDK's callbacks), run at the start of a frame.
+  void PostToLogicThread(std::function<void()> work);
+  bool IsLogicThread() const;
+
+  // ---- sequences (used by Component)
+  void StartSequence(Component& owner, std::string name, Sequence sequence);
+  void StopSequences(const Component& owner, std::string_view name);
+  void StopAllSequences(const Component& owner);
+  int RunningSequenceCount(const Component& owner, std::string_view name) const;
+  void Invoke(Component& owner, std::string name, double delaySeconds);
+  void CancelInvoke(const Component& owner, std::string_view name);
+  bool IsInvoking(const Component& owner, std::string_view name) const;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  struct Slot {
+    std::unique_ptr<SceneObject> Object;
+    std::uint32_t Generation = 1;
+  };
+  struct RunningSequence {
+    ObjectHandle Owner;
+    std::uint64_t OwnerId = 0;
+    std::string Name;
+    Sequence::Handle Root;
+    bool Stopped = false;
+    bool Resuming = false;
+  };
+  struct DelayedCall {
+    ObjectHandle Owner;
+    std::uint64_t OwnerId = 0;
+    std::string Name;
+    double Due = 0.0;
+    bool Cancelled = false;
+  };
+  enum class SequencePhase { Frame, EndOfFrame };
+
+  void BeginBuild();
+  void EndBuild();
+  void RegisterComponent(Component& component);
+  void ActivateComponent(Component& component);
+  void DeactivateComponent(Component& component);
+  void OnHierarchyActivated(SceneObject& object);
+  void OnHierarchyDeactivated(SceneObject& object);
+  void DestroyNow(SceneObject& object);
+  void CollectSubtree(SceneObject& object, std::vector<ObjectHandle>& out) const;
+  void FlushComponentRemovals();
+  void CompactComponents();
+  void FlushDestroys();
+  void PerformSceneLoad();
+  void RunFirstFrames();
+  void RunSequences(SequencePhase phase);
+  void RunDelayedCalls();
+  void RunPosted();
+  bool ResumeChain(RunningSequence& running);
+  void DestroyChain(Sequence::Handle root);
+  bool WaitSatisfied(const WaitState& wait, SequencePhase phase) const;
+  void PublishSequenceClock() const;
+  template <class F>
+  void ForEachComponent(F&& f);
+
+  Clock& clock_;
+  Engine* previous_ = nullptr;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<ObjectHandle> roots_;
+  std::vector<ObjectHandle> destroyQueue_;
+  std::vector<Component*> components_;  // every registered component, in creation order
+  std::vector<ComponentHandle<Component>> pendingCreation_;  // deferred by a build scope
+  std::vector<ComponentHandle<Component>> componentRemovals_;
+  std::vector<ComponentHandle<Component>> pendingFirstFrame_;
+  std::vector<std::unique_ptr<RunningSequence>> sequences_;
+  std::vector<DelayedCall> delayedCalls_;
+  std::vector<EngineSystem*> systems_;
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::map<std::string, ResourceBuilder, std::less<>> resources_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool sceneLoadPending_ = false;
+  int buildDepth_ = 0;
+  std::uint64_t nextComponentId_ = 1;
+  TimeState time_;
+  double lastClock_ = 0.0;
+  double fixedAccumulator_ = 0.0;
+  bool componentsDirty_ = false;
+  struct Posted;
+  std::unique_ptr<Posted> posted_;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (ObjectHandle root : roots_)
+    if (SceneObject* object = Resolve(root))
+      if (!object->IsDestroyPending())
+        if (T* found = object->GetComponentInChildren<T>(includeInactive)) return found;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (ObjectHandle root : roots_)
+    if (SceneObject* object = Resolve(root))
+      if (!object->IsDestroyPending())
+        for (T* found : object->GetComponentsInChildren<T>(includeInactive)) out.push_back(found);
+  return out;
+}
+
+}  // namespace dm
