@@ -1,0 +1,63 @@
+#pragma once
+// The automation driver: a line-based command language that drives the real loop, reads
+// widget state and checks expectations (docs/automation.md). Hosts and packages add their own
+// commands (screenshots, pointer events, adverts) through RegisterCommand.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace dm {
+
+class Engine;
+class FrameRunner;
+
+struct CommandResult {
+  bool Ok = true;
+  std::string Error;  // why the command (an expect-... check, say) failed
+  static CommandResult Success() { return {}; }
+  static CommandResult Failure(std::string why) { return {false, std::move(why)}; }
+};
+
+class AutomationDriver {
+ public:
+  using Arguments = std::vector<std::string>;
+  using CommandHandler = std::function<CommandResult(const Arguments& args, std::ostream& out)>;
+  using Query = std::function<nlohmann::json()>;
+
+  AutomationDriver(Engine& engine, FrameRunner& runner);
+
+  // `name` is the first word of a line; `usage` is shown by "help".
+  void RegisterCommand(std::string name, std::string usage, CommandHandler handler);
+  // A named JSON value for "print NAME" and "expect-json NAME ..." (e.g. "save").
+  void RegisterQuery(std::string name, Query query);
+
+  // Runs every line; returns the process exit code (0, or 1 after a failed command).
+  int Run(std::istream& script, std::ostream& out);
+  // One line; false when the line failed (the message went to `out` and to the log).
+  bool RunLine(const std::string& line, std::ostream& out);
+
+  Engine& GetEngine() const { return engine_; }
+  FrameRunner& Runner() const { return runner_; }
+
+  // Splits a line into words; double quotes group words, backslash escapes.
+  static Arguments Tokenize(const std::string& line);
+
+ private:
+  void RegisterBuiltins();
+  struct Command {
+    std::string Usage;
+    CommandHandler Handler;
+  };
+  Engine& engine_;
+  FrameRunner& runner_;
+  std::map<std::string, Command, std::less<>> commands_;
+  std::map<std::string, Query, std::less<>> queries_;
+  int lineNumber_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace dm

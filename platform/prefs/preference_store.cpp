@@ -1,0 +1,225 @@
+#include "platform/prefs/preference_store.h"
+
+#include <cassert>
+#include <cstdio>
+#include <limits>
+#include <system_error>
+#include <unordered_set>
+
+#include "platform/engine/log.h"
+#include "platform/prefs/store_file.h"
+
+namespace dm {
+namespace {
+
+PreferenceStore* gCurrent = nullptr;
+
+const char* GetterFor(int type) {
+  switch (type) {
+    case int(PreferenceType::String): return "GetString";
+    case int(PreferenceType::Int): return "GetInt";
+    case int(PreferenceType::Float): return "GetFloat";
+  }
+  return nullptr;
+}
+
+// An empty string_view may carry a null pointer, which SQLite would bind as NULL, not "".
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                             SQLITE_UTF8);
+}
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+}  // namespace
+
+std::string_view PreferenceTypeName(PreferenceType type) {
+  switch (type) {
+    case PreferenceType::String: return "string";
+    case PreferenceType::Int: return "int";
+    case PreferenceType::Float: return "float";
+  }
+  return "unknown";
+}
+
+struct PreferenceStore::Impl {
+  prefs::StoreConnection connection;
+  // Keys already logged, so a reader called every frame writes one line, not one per frame.
+  std::unordered_set<std::string> mismatchReported;
+  std::unordered_set<std::string> readFailureReported;
+
+  // Steps the kept SELECT for key. Returns the statement positioned on the key's row when the
+  // row holds `wanted`; nullptr when the key is absent, unreadable or of another type.
+  sqlite3_stmt* Find(std::string_view key, PreferenceType wanted) {
+    sqlite3_stmt* statement = connection.select.get();
+    BindText(statement, 1, key);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) return nullptr;
+    if (rc != SQLITE_ROW) {
+      if (readFailureReported.emplace(key).second) {
+        Log::Error("prefs", "could not read " + Quoted(key) + " (" + sqlite3_errmsg(connection.db.get()) +
+                                "); using its absent default");
+      }
+      return nullptr;
+    }
+    const int stored = sqlite3_column_int(statement, 0);
+    if (stored != int(wanted)) {
+      ReportMismatch(key, stored, wanted);
+      return nullptr;
+    }
+    return statement;
+  }
+
+  void ReportMismatch(std::string_view key, int stored, PreferenceType wanted) {
+    const char* storedGetter = GetterFor(stored);
+    std::string message = Quoted(key) + " holds ";
+    message += storedGetter ? std::string(PreferenceTypeName(PreferenceType(stored))) + " values"
+                            : "a value of unknown type " + std::to_string(stored);
+    message += " but was read with " + std::string(GetterFor(int(wanted)));
+    message += storedGetter ? std::string("; read it with ") + storedGetter + " (a key keeps the one type it is written with)"
+                            : std::string("; the row was not written by this store");
+    if (mismatchReported.emplace(key).second) Log::Error("prefs", message);
+#ifndef NDEBUG
+    std::fprintf(stderr, "[prefs] type mismatch: %s\n", message.c_str());
+    assert(!"a preference was read with the wrong getter; the [prefs] line above says which to use");
+#endif
+  }
+
+  // Binds key and type, lets bindValue bind parameter 3, and commits. SQLite runs the lone
+  // statement as its own transaction, so a failure leaves the old row exactly as it was.
+  template <typename BindValue>
+  void Write(std::string_view key, PreferenceType type, BindValue bindValue) {
+    sqlite3_stmt* statement = connection.upsert.get();
+    prefs::StatementUse use(statement);
+    int rc = BindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, int(type));
+    if (rc == SQLITE_OK) rc = bindValue(statement);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) {
+      Log::Error("prefs", "could not store " + Quoted(key) + " (" + sqlite3_errmsg(connection.db.get()) +
+                              "); it keeps its previous value");
+    }
+  }
+};
+
+PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+PreferenceStore::~PreferenceStore() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& folder, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    if (error) *error = "cannot create the preference folder " + folder.string() + ": " + ec.message();
+    return nullptr;
+  }
+  auto connection = prefs::OpenStoreFile(folder / FileName, error);
+  if (!connection) return nullptr;
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::make_unique<Impl>(Impl{std::move(*connection)})));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
+  std::string error;
+  auto connection = prefs::OpenStoreInMemory(&error);
+  if (!connection) {
+    Log::Error("prefs", error);
+    return nullptr;
+  }
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::make_unique<Impl>(Impl{std::move(*connection)})));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) {
+  sqlite3_stmt* statement = impl_->connection.select.get();
+  prefs::StatementUse use(statement);
+  BindText(statement, 1, key);
+  return sqlite3_step(statement) == SQLITE_ROW;
+}
+
+std::string PreferenceStore::GetString(std::string_view key) {
+  prefs::StatementUse use(impl_->connection.select.get());
+  sqlite3_stmt* row = impl_->Find(key, PreferenceType::String);
+  if (!row) return {};
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+  return text ? std::string(text, size_t(sqlite3_column_bytes(row, 1))) : std::string();
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key) {
+  prefs::StatementUse use(impl_->connection.select.get());
+  sqlite3_stmt* row = impl_->Find(key, PreferenceType::Int);
+  return row ? int32_t(sqlite3_column_int(row, 1)) : 0;
+}
+
+float PreferenceStore::GetFloat(std::string_view key) {
+  prefs::StatementUse use(impl_->connection.select.get());
+  sqlite3_stmt* row = impl_->Find(key, PreferenceType::Float);
+  if (!row) return 0.0f;
+  // SQLite keeps NaN as NULL.
+  if (sqlite3_column_type(row, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+  return float(sqlite3_column_double(row, 1));
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  impl_->Write(key, PreferenceType::String, [value](sqlite3_stmt* s) { return BindText(s, 3, value); });
+}
+
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+  impl_->Write(key, PreferenceType::Int, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+  // float to double is exact, so the REAL reads back as the same float.
+  impl_->Write(key, PreferenceType::Float, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
+}
+
+std::vector<PreferenceEntry> PreferenceStore::All() {
+  std::vector<PreferenceEntry> entries;
+  sqlite3_stmt* statement = impl_->connection.selectAll.get();
+  prefs::StatementUse use(statement);
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    std::string key = keyText ? std::string(keyText, size_t(sqlite3_column_bytes(statement, 0))) : std::string();
+    const int type = sqlite3_column_int(statement, 1);
+    switch (type) {
+      case int(PreferenceType::String): {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+        entries.push_back({std::move(key), text ? std::string(text, size_t(sqlite3_column_bytes(statement, 2)))
+                                                : std::string()});
+        break;
+      }
+      case int(PreferenceType::Int):
+        entries.push_back({std::move(key), int32_t(sqlite3_column_int(statement, 2))});
+        break;
+      case int(PreferenceType::Float):
+        entries.push_back({std::move(key), sqlite3_column_type(statement, 2) == SQLITE_NULL
+                                               ? std::numeric_limits<float>::quiet_NaN()
+                                               : float(sqlite3_column_double(statement, 2))});
+        break;
+      default:
+        if (impl_->mismatchReported.insert(key).second) {
+          Log::Warning("prefs", Quoted(key) + " has unknown type " + std::to_string(type) + "; left out of the listing");
+        }
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    Log::Error("prefs", std::string("could not list the preferences (") + sqlite3_errmsg(impl_->connection.db.get()) +
+                            "); the listing is incomplete");
+  }
+  return entries;
+}
+
+PreferenceStore& PreferenceStore::Current() {
+  if (gCurrent) return *gCurrent;
+  assert(!"PreferenceStore::Current() was asked before the host set a store: call PreferenceStore::SetCurrent(store) at start-up");
+  static const std::unique_ptr<PreferenceStore> fallback = [] {
+    Log::Error("prefs", "no preference store was set; using an in-memory store whose values will not be kept");
+    return OpenInMemory();
+  }();
+  return *fallback;
+}
+
+void PreferenceStore::SetCurrent(PreferenceStore* store) { gCurrent = store; }
+
+}  // namespace dm

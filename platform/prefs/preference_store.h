@@ -1,0 +1,78 @@
+#pragma once
+// The player's preferences: typed keys (string, 32-bit integer, 32-bit float) kept in a small
+// SQLite file in the persistent data folder.
+//
+// Every set is committed before it returns, so the next get (in this run or the next) sees it,
+// and a process killed mid-write leaves either the old or the new value. There is no cache:
+// a read asks the database, which keeps the file and the reader from ever disagreeing.
+//
+// A key keeps the type it was last written with. Reading it as another type is a programmer
+// error: debug builds assert (the message names the getter to use), release builds return the
+// absent default and log once per key. Failed writes (disk full, read-only medium) log and
+// leave the stored value as it was; nothing here throws or reports an error to the caller.
+//
+// Single-threaded: the game logic thread owns the store.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace dm {
+
+enum class PreferenceType : int32_t { String = 0, Int = 1, Float = 2 };
+
+// "string", "int" or "float": the type names the automation driver and support dumps use.
+std::string_view PreferenceTypeName(PreferenceType type);
+
+struct PreferenceEntry {
+  std::string key;
+  // The alternative held is the key's type, in PreferenceType order.
+  std::variant<std::string, int32_t, float> value;
+
+  PreferenceType Type() const { return static_cast<PreferenceType>(value.index()); }
+};
+
+class PreferenceStore {
+ public:
+  // The store's file inside the folder handed to Open.
+  static constexpr std::string_view FileName = "preferences.sqlite3";
+
+  // Opens (or creates) folder/FileName, creating the folder when needed. A file that is not a
+  // readable store is moved aside as "<file>.unreadable-<UTC timestamp>" (with a warning) and
+  // a fresh store is started, so the player's old data is never deleted. Returns nullptr and
+  // sets *error (when given) if no store could be opened at all.
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& folder, std::string* error);
+  // A store that lives only as long as the returned object: for tests and tools.
+  static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  bool HasKey(std::string_view key);
+  std::string GetString(std::string_view key);  // "" when absent
+  int32_t GetInt(std::string_view key);         // 0 when absent
+  float GetFloat(std::string_view key);         // 0.0f when absent
+  void SetString(std::string_view key, std::string_view value);
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+
+  // Every key with its type and value, ordered by key.
+  std::vector<PreferenceEntry> All();
+
+  // The process-wide store the game's controllers use; the host sets it at start-up and clears
+  // it (or destroys the store, which clears it) at shut-down. Asking before it is set is a
+  // programmer error; release builds then hand out a process-wide in-memory store.
+  static PreferenceStore& Current();
+  static void SetCurrent(PreferenceStore* store);
+
+ private:
+  struct Impl;
+  explicit PreferenceStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dm

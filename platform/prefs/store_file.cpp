@@ -1,0 +1,177 @@
+#include "platform/prefs/store_file.h"
+
+#include <ctime>
+#include <system_error>
+#include <variant>
+
+#include "platform/engine/log.h"
+#include "platform/prefs/store_schema.h"
+
+namespace dm::prefs {
+namespace fs = std::filesystem;
+namespace {
+
+// Why a connection could not be set up, and whether the file's contents are to blame (then it
+// is moved aside) or the surroundings are (missing folder, permissions, a lock: left alone).
+struct SetupFailure {
+  bool damaged = false;
+  std::string reason;
+};
+
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+  return std::string(sqlite3_errmsg(db)) + " (SQLite code " + std::to_string(rc) + ")";
+}
+
+// Runs sql to its end, keeping the first column of its first row in *firstValue.
+int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  StatementHandle statement(raw);
+  if (rc != SQLITE_OK) return rc;
+  bool first = true;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (first && firstValue) {
+      const unsigned char* text = sqlite3_column_text(raw, 0);
+      *firstValue = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    first = false;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::optional<SetupFailure> Configure(sqlite3* db, bool onDisk) {
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, BusyTimeoutMs);
+  std::string value;
+  if (onDisk) {
+    int rc = Run(db, JournalModeSql, &value);
+    if ((rc & 0xff) == SQLITE_READONLY) {
+      Log::Warning("prefs", "the store is read-only; changes will not be kept");
+    } else if (rc != SQLITE_OK) {
+      return SetupFailure{IsDamage(rc), "cannot switch to WAL journaling: " + Describe(db, rc)};
+    } else if (value != "wal") {
+      // Still safe against a killed process (a rollback journal is atomic too), only slower.
+      Log::Warning("prefs", "the file system refused WAL journaling; using \"" + value + "\"");
+    }
+    rc = Run(db, SynchronousSql);
+    if (rc != SQLITE_OK) return SetupFailure{IsDamage(rc), "cannot set synchronous mode: " + Describe(db, rc)};
+  }
+  // A damaged page deep in the file would otherwise surface later as one key that fails to read;
+  // the store is a few pages, so checking it whole at open costs nothing noticeable.
+  int rc = Run(db, "PRAGMA quick_check", &value);
+  if (rc != SQLITE_OK) return SetupFailure{IsDamage(rc), "cannot check the file: " + Describe(db, rc)};
+  if (value != "ok") return SetupFailure{true, "the integrity check failed: " + value};
+  rc = Run(db, CreateTableSql);
+  // SQLITE_ERROR here means another program's database holds the name "prefs".
+  if (rc != SQLITE_OK) {
+    return SetupFailure{IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR, "cannot create the table: " + Describe(db, rc)};
+  }
+  return std::nullopt;
+}
+
+std::optional<SetupFailure> Prepare(sqlite3* db, const char* sql, StatementHandle* out) {
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  out->reset(raw);
+  if (rc == SQLITE_OK) return std::nullopt;
+  // A "prefs" table of another shape (missing columns) fails here with SQLITE_ERROR.
+  return SetupFailure{IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR,
+                      "the table does not have the store's shape: " + Describe(db, rc)};
+}
+
+std::variant<StoreConnection, SetupFailure> Connect(const std::string& name, bool onDisk) {
+  StoreConnection connection;
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  connection.db.reset(raw);
+  if (rc != SQLITE_OK) {
+    return SetupFailure{false, "cannot open: " + (raw ? Describe(raw, rc) : std::string(sqlite3_errstr(rc)))};
+  }
+  if (auto failure = Configure(raw, onDisk)) return *failure;
+  if (auto failure = Prepare(raw, SelectSql, &connection.select)) return *failure;
+  if (auto failure = Prepare(raw, UpsertSql, &connection.upsert)) return *failure;
+  if (auto failure = Prepare(raw, SelectAllSql, &connection.selectAll)) return *failure;
+  return connection;
+}
+
+// Moves the store and its companions together, so the moved-aside store can still be opened
+// with its journal. A journal left behind would be replayed into the fresh store, so failing
+// to move one fails the whole move.
+bool MoveAside(const fs::path& file, fs::path* aside, std::string* error) {
+  *aside = UnreadableName(file);
+  std::error_code ec;
+  fs::rename(file, *aside, ec);
+  if (ec) {
+    *error = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const fs::path companion = file.string() + suffix;
+    if (!fs::exists(companion, ec)) continue;
+    fs::rename(companion, aside->string() + suffix, ec);
+    if (ec) {
+      *error = companion.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+void SetError(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+}
+
+}  // namespace
+
+fs::path UnreadableName(const fs::path& file) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = file.string() + ".unreadable-" + stamp;
+  std::string candidate = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate + "-wal", ec); ++n) {
+    candidate = base + "-" + std::to_string(n);
+  }
+  return candidate;
+}
+
+std::optional<StoreConnection> OpenStoreFile(const fs::path& file, std::string* error) {
+  auto first = Connect(file.string(), true);
+  if (auto* connection = std::get_if<StoreConnection>(&first)) return std::move(*connection);
+  const SetupFailure failure = std::get<SetupFailure>(std::move(first));
+  if (!failure.damaged) {
+    SetError(error, "cannot open the preference store " + file.string() + ": " + failure.reason);
+    return std::nullopt;
+  }
+  fs::path aside;
+  std::string moveError;
+  if (!MoveAside(file, &aside, &moveError)) {
+    SetError(error, "the preference store " + file.string() + " is unreadable (" + failure.reason +
+                        ") and could not be moved aside: " + moveError);
+    return std::nullopt;
+  }
+  Log::Warning("prefs", "the preference store " + file.string() + " was unreadable (" + failure.reason +
+                            "); moved it to " + aside.string() + " and started a fresh store");
+  auto second = Connect(file.string(), true);
+  if (auto* connection = std::get_if<StoreConnection>(&second)) return std::move(*connection);
+  SetError(error, "cannot start a fresh preference store " + file.string() + ": " +
+                      std::get<SetupFailure>(second).reason);
+  return std::nullopt;
+}
+
+std::optional<StoreConnection> OpenStoreInMemory(std::string* error) {
+  auto result = Connect(":memory:", false);
+  if (auto* connection = std::get_if<StoreConnection>(&result)) return std::move(*connection);
+  SetError(error, "cannot open an in-memory preference store: " + std::get<SetupFailure>(result).reason);
+  return std::nullopt;
+}
+
+}  // namespace dm::prefs
