@@ -1,0 +1,76 @@
+#pragma once
+// What every host (headless or window) sets up the same way: the data folder, the preference
+// store, the engine with its systems, the game's scenes and the automation driver. A host
+// supplies only its clock, its audio backend and its frame loop.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+
+namespace dm {
+
+class AutomationDriver;
+class AudioSystem;
+class AudioBackend;
+class FrameRunner;
+class PreferenceStore;
+
+struct HostOptions {
+  std::filesystem::path DataDir;          // the persistent data folder
+  bool Headless = false;
+  std::optional<std::filesystem::path> Script;  // "-" reads standard input
+  std::filesystem::path AudioCapture;     // non-empty: also render all output to this WAV
+  int WindowWidth = 1280;
+  int WindowHeight = 720;
+  bool Fullscreen = false;
+  bool Verbose = false;
+  double HeadlessFrameSeconds = 1.0 / 60.0;  // simulated frame length
+  double RunSeconds = 0.0;                // > 0: quit after this much real (or simulated) time
+};
+
+// The game's side of start-up, given by app/.
+struct GameDescription {
+  std::string Name;
+  std::string Version;
+  std::function<void(Engine& engine)> RegisterScenes;  // scenes and resources
+  std::string FirstScene;
+  std::function<void(AutomationDriver& driver)> RegisterAutomation;  // game queries ("save")
+};
+
+class HostSession {
+ public:
+  // Creates the data folder and opens the preference store; nullptr with a reason on failure.
+  static std::unique_ptr<HostSession> Create(const HostOptions& options, Clock& clock,
+                                             std::unique_ptr<AudioBackend> audioBackend, std::string* error);
+  ~HostSession();
+
+  Engine& GetEngine() { return *engine_; }
+  AudioSystem& Audio() { return *audio_; }
+  PreferenceStore& Preferences() { return *preferences_; }
+  const HostOptions& Options() const { return options_; }
+
+  // Registers the game and loads its first scene.
+  void StartGame(const GameDescription& game);
+  // Runs the script of the options through the automation driver; returns the exit code.
+  // `extend` lets the host add its own commands (screenshots, pointer events).
+  int RunScript(FrameRunner& runner, const GameDescription& game,
+                const std::function<void(AutomationDriver&)>& extend = {});
+  // Destroys every object while the systems still exist.
+  void Shutdown();
+
+ private:
+  HostSession() = default;
+  HostOptions options_;
+  std::unique_ptr<PreferenceStore> preferences_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<AudioSystem> audio_;
+};
+
+// The headless host: same loop, no window and no audio device, simulated clock.
+int RunHeadless(const HostOptions& options, const GameDescription& game);
+
+}  // namespace dm
