@@ -43,6 +43,8 @@ std::string_view PreferenceTypeName(PreferenceType type) {
 }
 
 struct PreferenceStore::Impl {
+  explicit Impl(prefs::StoreConnection openConnection) : connection(std::move(openConnection)) {}
+
   prefs::StoreConnection connection;
   // Keys already logged, so a reader called every frame writes one line, not one per frame.
   std::unordered_set<std::string> mismatchReported;
@@ -117,7 +119,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   }
   auto connection = prefs::OpenStoreFile(folder / FileName, error);
   if (!connection) return nullptr;
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::make_unique<Impl>(Impl{std::move(*connection)})));
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::make_unique<Impl>(std::move(*connection))));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
@@ -127,7 +129,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
     Log::Error("prefs", error);
     return nullptr;
   }
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::make_unique<Impl>(Impl{std::move(*connection)})));
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::make_unique<Impl>(std::move(*connection))));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {

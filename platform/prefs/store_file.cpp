@@ -44,11 +44,25 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-std::optional<SetupFailure> Configure(sqlite3* db, bool onDisk) {
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, BusyTimeoutMs);
+// Looks at the file without changing a byte of it, so a file found unreadable is moved aside
+// exactly as it was. Reports whether the store's table is already there.
+std::optional<SetupFailure> Inspect(sqlite3* db, bool* hasTable) {
   std::string value;
+  // A damaged page deep in the file would otherwise surface later as one key that fails to read;
+  // the store is a few pages, so checking it whole at open costs nothing noticeable.
+  int rc = Run(db, "PRAGMA quick_check", &value);
+  if (rc != SQLITE_OK) return SetupFailure{IsDamage(rc), "cannot check the file: " + Describe(db, rc)};
+  if (value != "ok") return SetupFailure{true, "the integrity check failed: " + value};
+  value.clear();
+  rc = Run(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &value);
+  if (rc != SQLITE_OK) return SetupFailure{IsDamage(rc), "cannot read the schema: " + Describe(db, rc)};
+  *hasTable = value != "0";
+  return std::nullopt;
+}
+
+std::optional<SetupFailure> Configure(sqlite3* db, bool onDisk) {
   if (onDisk) {
+    std::string value;
     int rc = Run(db, JournalModeSql, &value);
     if ((rc & 0xff) == SQLITE_READONLY) {
       Log::Warning("prefs", "the store is read-only; changes will not be kept");
@@ -61,16 +75,8 @@ std::optional<SetupFailure> Configure(sqlite3* db, bool onDisk) {
     rc = Run(db, SynchronousSql);
     if (rc != SQLITE_OK) return SetupFailure{IsDamage(rc), "cannot set synchronous mode: " + Describe(db, rc)};
   }
-  // A damaged page deep in the file would otherwise surface later as one key that fails to read;
-  // the store is a few pages, so checking it whole at open costs nothing noticeable.
-  int rc = Run(db, "PRAGMA quick_check", &value);
-  if (rc != SQLITE_OK) return SetupFailure{IsDamage(rc), "cannot check the file: " + Describe(db, rc)};
-  if (value != "ok") return SetupFailure{true, "the integrity check failed: " + value};
-  rc = Run(db, CreateTableSql);
-  // SQLITE_ERROR here means another program's database holds the name "prefs".
-  if (rc != SQLITE_OK) {
-    return SetupFailure{IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR, "cannot create the table: " + Describe(db, rc)};
-  }
+  const int rc = Run(db, CreateTableSql);
+  if (rc != SQLITE_OK) return SetupFailure{IsDamage(rc), "cannot create the table: " + Describe(db, rc)};
   return std::nullopt;
 }
 
@@ -79,9 +85,15 @@ std::optional<SetupFailure> Prepare(sqlite3* db, const char* sql, StatementHandl
   const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
   out->reset(raw);
   if (rc == SQLITE_OK) return std::nullopt;
-  // A "prefs" table of another shape (missing columns) fails here with SQLITE_ERROR.
+  // A "prefs" of another shape (another program's table, a view) fails here with SQLITE_ERROR.
   return SetupFailure{IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR,
                       "the table does not have the store's shape: " + Describe(db, rc)};
+}
+
+std::optional<SetupFailure> PrepareAll(sqlite3* db, StoreConnection* connection) {
+  if (auto failure = Prepare(db, SelectSql, &connection->select)) return failure;
+  if (auto failure = Prepare(db, UpsertSql, &connection->upsert)) return failure;
+  return Prepare(db, SelectAllSql, &connection->selectAll);
 }
 
 std::variant<StoreConnection, SetupFailure> Connect(const std::string& name, bool onDisk) {
@@ -92,10 +104,18 @@ std::variant<StoreConnection, SetupFailure> Connect(const std::string& name, boo
   if (rc != SQLITE_OK) {
     return SetupFailure{false, "cannot open: " + (raw ? Describe(raw, rc) : std::string(sqlite3_errstr(rc)))};
   }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, BusyTimeoutMs);
+  bool hasTable = false;
+  if (auto failure = Inspect(raw, &hasTable)) return *failure;
+  // Preparing writes nothing, so a table of the wrong shape is caught before anything changes.
+  if (hasTable) {
+    if (auto failure = PrepareAll(raw, &connection)) return *failure;
+  }
   if (auto failure = Configure(raw, onDisk)) return *failure;
-  if (auto failure = Prepare(raw, SelectSql, &connection.select)) return *failure;
-  if (auto failure = Prepare(raw, UpsertSql, &connection.upsert)) return *failure;
-  if (auto failure = Prepare(raw, SelectAllSql, &connection.selectAll)) return *failure;
+  if (!hasTable) {
+    if (auto failure = PrepareAll(raw, &connection)) return *failure;
+  }
   return connection;
 }
 
