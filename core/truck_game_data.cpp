@@ -122,8 +122,8 @@ std::optional<TruckGameData> DecodeTruckGameData(std::span<const std::uint8_t> b
     in.ExpectInt32(kArrayId, "array object id");
     const std::size_t lengthAt = in.Offset();
     const std::int32_t length = in.Int32("array length");
-    // The element type comes after the length, so one byte of what is left is not an element.
-    if (!in.Failed() && (length < 0 || std::size_t(length) >= in.Remaining()))
+    // Besides its elements, what is left holds the element type and the message end.
+    if (!in.Failed() && (length < 0 || std::size_t(length) + 2 > in.Remaining()))
       in.FailAt(lengthAt, "array length",
                 std::to_string(length) + " elements do not fit the " +
                     std::to_string(in.Remaining()) + " byte(s) left");
