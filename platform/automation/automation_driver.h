@@ -14,6 +14,7 @@ namespace dm {
 
 class Engine;
 class FrameRunner;
+class SceneObject;
 
 struct CommandResult {
   bool Ok = true;
@@ -26,14 +27,16 @@ class AutomationDriver {
  public:
   using Arguments = std::vector<std::string>;
   using CommandHandler = std::function<CommandResult(const Arguments& args, std::ostream& out)>;
-  using Query = std::function<nlohmann::json()>;
+  // A query gets the words after its name ("print pref Graphics" → {"Graphics"}).
+  using Query = std::function<nlohmann::json(const Arguments& args)>;
 
   AutomationDriver(Engine& engine, FrameRunner& runner);
 
   // `name` is the first word of a line; `usage` is shown by "help".
   void RegisterCommand(std::string name, std::string usage, CommandHandler handler);
-  // A named JSON value for "print NAME" and "expect-json NAME ..." (e.g. "save").
+  // A named JSON value for "print NAME [ARGS]" and "expect-json NAME POINTER VALUE" (e.g. "save").
   void RegisterQuery(std::string name, Query query);
+  bool HasQuery(std::string_view name) const { return queries_.find(name) != queries_.end(); }
 
   // Runs every line; returns the process exit code (0, or 1 after a failed command).
   int Run(std::istream& script, std::ostream& out);
@@ -45,6 +48,9 @@ class AutomationDriver {
 
   // Splits a line into words; double quotes group words, backslash escapes.
   static Arguments Tokenize(const std::string& line);
+
+  // The object at a path from the scene root ("Canvas/Panel/Button"), or an error.
+  SceneObject* FindPath(const std::string& path, std::string* error) const;
 
  private:
   void RegisterBuiltins();

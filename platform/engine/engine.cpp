@@ -474,12 +474,13 @@ void Engine::RunFrame() {
   // so that one long stall cannot snowball into ever longer frames.
   fixedAccumulator_ += time_.DeltaTime;
   int steps = 0;
-  while (fixedAccumulator_ >= time_.FixedDeltaTime) {
+  // A hair of tolerance keeps 0.1 s from counting as 4.999 steps.
+  while (fixedAccumulator_ >= time_.FixedDeltaTime - 1e-9) {
     if (steps == time_.MaximumStepsPerFrame) {
       fixedAccumulator_ = std::fmod(fixedAccumulator_, time_.FixedDeltaTime);
       break;
     }
-    fixedAccumulator_ -= time_.FixedDeltaTime;
+    fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - time_.FixedDeltaTime);
     time_.FixedTime += time_.FixedDeltaTime;
     time_.InFixedStep = true;
     ForEachComponent([](Component& c) { c.OnPhysicsStep(); });

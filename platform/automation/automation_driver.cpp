@@ -1,0 +1,345 @@
+#include "platform/automation/automation_driver.h"
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+#include "platform/automation/widget_json.h"
+#include "platform/engine/button.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/slider.h"
+#include "platform/host/frame_runner.h"
+
+namespace dm {
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string JsonText(const nlohmann::json& value) {
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// A value from a script matches a JSON value when it has the same text, or the same number.
+bool JsonMatches(const nlohmann::json& actual, const std::string& expected) {
+  if (JsonText(actual) == expected) return true;
+  double number = 0;
+  if (actual.is_number() && ParseNumber(expected, number))
+    return std::abs(actual.get<double>() - number) <= 1e-4 * std::max(1.0, std::abs(number));
+  return false;
+}
+
+CommandResult NeedArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage) {
+  if (args.size() < count) return CommandResult::Failure(std::string("usage: ") + usage);
+  return CommandResult::Success();
+}
+
+}  // namespace
+
+AutomationDriver::AutomationDriver(Engine& engine, FrameRunner& runner) : engine_(engine), runner_(runner) {
+  RegisterBuiltins();
+}
+
+void AutomationDriver::RegisterCommand(std::string name, std::string usage, CommandHandler handler) {
+  commands_[std::move(name)] = Command{std::move(usage), std::move(handler)};
+}
+
+void AutomationDriver::RegisterQuery(std::string name, Query query) { queries_[std::move(name)] = std::move(query); }
+
+AutomationDriver::Arguments AutomationDriver::Tokenize(const std::string& line) {
+  Arguments words;
+  std::string current;
+  bool inQuotes = false, any = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\' && i + 1 < line.size()) {
+      const char next = line[++i];
+      current += next == 'n' ? '\n' : next;
+      any = true;
+    } else if (c == '"') {
+      inQuotes = !inQuotes;
+      any = true;
+    } else if (!inQuotes && (c == ' ' || c == '\t' || c == '\r')) {
+      if (any) words.push_back(std::move(current));
+      current.clear();
+      any = false;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(std::move(current));
+  return words;
+}
+
+SceneObject* AutomationDriver::FindPath(const std::string& path, std::string* error) const {
+  SceneObject* object = engine_.Find(path);
+  if (!object && error) *error = "no object at \"" + path + "\" in scene \"" + engine_.ActiveSceneName() + "\"";
+  return object;
+}
+
+int AutomationDriver::Run(std::istream& script, std::ostream& out) {
+  std::string line;
+  while (!stopped_ && std::getline(script, line)) {
+    if (!RunLine(line, out)) return 1;
+    if (runner_.QuitRequested()) break;
+  }
+  return 0;
+}
+
+bool AutomationDriver::RunLine(const std::string& line, std::ostream& out) {
+  ++lineNumber_;
+  const Arguments words = Tokenize(line);
+  if (words.empty() || words[0].starts_with('#')) return true;
+  auto it = commands_.find(words[0]);
+  CommandResult result;
+  if (it == commands_.end()) {
+    result = CommandResult::Failure("unknown command \"" + words[0] + "\" (try \"help\")");
+  } else {
+    const Arguments args(words.begin() + 1, words.end());
+    result = it->second.Handler(args, out);
+  }
+  if (!result.Ok) {
+    const std::string message = "line " + std::to_string(lineNumber_) + ": " + words[0] + ": " + result.Error;
+    out << nlohmann::json{{"error", message}}.dump() << std::endl;
+    Log::Error("automation", message);
+    return false;
+  }
+  return true;
+}
+
+void AutomationDriver::RegisterBuiltins() {
+  RegisterCommand("help", "help", [this](const Arguments&, std::ostream& out) {
+    for (const auto& [name, command] : commands_) out << command.Usage << '\n';
+    out.flush();
+    return CommandResult::Success();
+  });
+  RegisterCommand("echo", "echo TEXT...", [](const Arguments& args, std::ostream& out) {
+    std::string text;
+    for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+    out << nlohmann::json{{"echo", text}}.dump() << std::endl;
+    return CommandResult::Success();
+  });
+  RegisterCommand("quit", "quit", [this](const Arguments&, std::ostream&) {
+    stopped_ = true;
+    return CommandResult::Success();
+  });
+  RegisterCommand("advance", "advance SECONDS   run frames for that much real time", [this](const Arguments& args, std::ostream&) {
+    double seconds = 0;
+    if (args.size() != 1 || !ParseNumber(args[0], seconds) || seconds < 0)
+      return CommandResult::Failure("usage: advance SECONDS (a number >= 0)");
+    runner_.RunFor(seconds);
+    return CommandResult::Success();
+  });
+  RegisterCommand("frames", "frames N   run N frames", [this](const Arguments& args, std::ostream&) {
+    double n = 0;
+    if (args.size() != 1 || !ParseNumber(args[0], n) || n < 0 || n != std::floor(n))
+      return CommandResult::Failure("usage: frames N (a whole number >= 0)");
+    for (long long i = 0; i < static_cast<long long>(n) && !runner_.QuitRequested(); ++i) runner_.RunOneFrame();
+    return CommandResult::Success();
+  });
+  RegisterCommand("time-scale", "time-scale SCALE", [this](const Arguments& args, std::ostream&) {
+    double scale = 0;
+    if (args.size() != 1 || !ParseNumber(args[0], scale) || scale < 0)
+      return CommandResult::Failure("usage: time-scale SCALE (a number >= 0)");
+    engine_.SetTimeScale(scale);
+    return CommandResult::Success();
+  });
+
+  // Buttons and sliders are reached by their object path; the widget must be active and
+  // interactable, as it would be for a player's finger.
+  auto buttonCommand = [this](const char* name, bool (Button::*action)()) {
+    RegisterCommand(name, std::string(name) + " PATH", [this, name, action](const Arguments& args, std::ostream&) {
+      if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + name + " PATH");
+      std::string error;
+      SceneObject* object = FindPath(args[0], &error);
+      if (!object) return CommandResult::Failure(error);
+      Button* button = object->GetComponent<Button>();
+      if (!button) return CommandResult::Failure("\"" + args[0] + "\" has no button");
+      if (!object->ActiveInHierarchy()) return CommandResult::Failure("\"" + args[0] + "\" is not active");
+      if (!button->CanInteract() && !(action == &Button::Release && button->IsPressed()))
+        return CommandResult::Failure("\"" + args[0] + "\" is not interactable");
+      (button->*action)();
+      return CommandResult::Success();
+    });
+  };
+  buttonCommand("click", &Button::Click);
+  buttonCommand("press", &Button::Press);
+  buttonCommand("release", &Button::Release);
+
+  RegisterCommand("slide", "slide PATH VALUE", [this](const Arguments& args, std::ostream&) {
+    double value = 0;
+    if (args.size() != 2 || !ParseNumber(args[1], value)) return CommandResult::Failure("usage: slide PATH VALUE");
+    std::string error;
+    SceneObject* object = FindPath(args[0], &error);
+    if (!object) return CommandResult::Failure(error);
+    Slider* slider = object->GetComponent<Slider>();
+    if (!slider) return CommandResult::Failure("\"" + args[0] + "\" has no slider");
+    if (!slider->CanInteract()) return CommandResult::Failure("\"" + args[0] + "\" is not interactable");
+    slider->SetValue(float(value));
+    return CommandResult::Success();
+  });
+
+  RegisterQuery("scene", [this](const Arguments&) { return nlohmann::json{{"scene", engine_.ActiveSceneName()}}; });
+  RegisterQuery("time", [this](const Arguments&) {
+    const TimeState& t = engine_.Time();
+    return nlohmann::json{{"realTime", t.RealTime}, {"gameTime", t.GameTime}, {"timeScale", t.TimeScale},
+                          {"frame", t.FrameCount}};
+  });
+  RegisterQuery("object", [this](const Arguments& args) -> nlohmann::json {
+    if (args.empty()) {
+      nlohmann::json roots = nlohmann::json::array();
+      for (SceneObject* root : engine_.RootObjects()) roots.push_back(ObjectToJson(*root));
+      return {{"roots", roots}};
+    }
+    std::string error;
+    SceneObject* object = FindPath(args[0], &error);
+    if (!object) return {{"error", error}};
+    return ObjectToJson(*object);
+  });
+
+  RegisterCommand("print", "print scene|time|object [PATH]|pref KEY|save|sounds|QUERY", [this](const Arguments& args, std::ostream& out) {
+    if (args.empty()) return CommandResult::Failure("usage: print WHAT [ARGS]");
+    auto it = queries_.find(args[0]);
+    if (it == queries_.end()) return CommandResult::Failure("nothing called \"" + args[0] + "\" to print");
+    const nlohmann::json value = it->second(Arguments(args.begin() + 1, args.end()));
+    out << value.dump() << std::endl;
+    if (value.is_object() && value.contains("error")) return CommandResult::Failure(JsonText(value["error"]));
+    return CommandResult::Success();
+  });
+
+  RegisterCommand("expect-json", "expect-json QUERY [ARGS...] POINTER VALUE", [this](const Arguments& args, std::ostream&) {
+    if (args.size() < 3) return CommandResult::Failure("usage: expect-json QUERY [ARGS...] POINTER VALUE");
+    auto it = queries_.find(args[0]);
+    if (it == queries_.end()) return CommandResult::Failure("no query \"" + args[0] + "\"");
+    const Arguments queryArgs(args.begin() + 1, args.end() - 2);
+    const nlohmann::json value = it->second(queryArgs);
+    nlohmann::json::json_pointer pointer;
+    try {
+      pointer = nlohmann::json::json_pointer(args[args.size() - 2]);
+    } catch (const std::exception& e) {
+      return CommandResult::Failure(std::string("bad JSON pointer: ") + e.what());
+    }
+    if (!value.contains(pointer))
+      return CommandResult::Failure(args[args.size() - 2] + " is missing in " + value.dump());
+    if (!JsonMatches(value[pointer], args.back()))
+      return CommandResult::Failure("expected " + args[args.size() - 2] + " = " + args.back() + ", got " +
+                                    JsonText(value[pointer]));
+    return CommandResult::Success();
+  });
+
+  RegisterCommand("expect-scene", "expect-scene NAME", [this](const Arguments& args, std::ostream&) {
+    if (auto r = NeedArgs(args, 1, "expect-scene NAME"); !r.Ok) return r;
+    if (engine_.ActiveSceneName() != args[0])
+      return CommandResult::Failure("expected scene \"" + args[0] + "\", the active scene is \"" +
+                                    engine_.ActiveSceneName() + "\"");
+    return CommandResult::Success();
+  });
+
+  auto activeCheck = [this](const char* name, bool wanted) {
+    RegisterCommand(name, std::string(name) + " PATH", [this, name, wanted](const Arguments& args, std::ostream&) {
+      if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + name + " PATH");
+      SceneObject* object = engine_.Find(args[0]);
+      const bool active = object && object->ActiveInHierarchy();
+      if (active == wanted) return CommandResult::Success();
+      if (!object && wanted) return CommandResult::Failure("no object at \"" + args[0] + "\"");
+      return CommandResult::Failure("\"" + args[0] + "\" is " + (active ? "active" : "not active"));
+    });
+  };
+  activeCheck("expect-active", true);
+  activeCheck("expect-inactive", false);
+
+  auto textCheck = [this](const char* name, bool contains) {
+    RegisterCommand(name, std::string(name) + " PATH TEXT", [this, name, contains](const Arguments& args, std::ostream&) {
+      if (args.size() != 2) return CommandResult::Failure(std::string("usage: ") + name + " PATH TEXT");
+      std::string error;
+      SceneObject* object = FindPath(args[0], &error);
+      if (!object) return CommandResult::Failure(error);
+      const Text* text = object->GetComponent<Text>();
+      if (!text) return CommandResult::Failure("\"" + args[0] + "\" has no text");
+      const bool ok = contains ? text->Content.find(args[1]) != std::string::npos : text->Content == args[1];
+      if (!ok)
+        return CommandResult::Failure("expected text " + std::string(contains ? "containing " : "") +
+                                      nlohmann::json(args[1]).dump() + ", got " + nlohmann::json(text->Content).dump());
+      return CommandResult::Success();
+    });
+  };
+  textCheck("expect-text", false);
+  textCheck("expect-text-contains", true);
+
+  RegisterCommand("expect-interactable", "expect-interactable PATH true|false", [this](const Arguments& args, std::ostream&) {
+    if (args.size() != 2 || (args[1] != "true" && args[1] != "false"))
+      return CommandResult::Failure("usage: expect-interactable PATH true|false");
+    std::string error;
+    SceneObject* object = FindPath(args[0], &error);
+    if (!object) return CommandResult::Failure(error);
+    const Button* button = object->GetComponent<Button>();
+    if (!button) return CommandResult::Failure("\"" + args[0] + "\" has no button");
+    if (button->Interactable != (args[1] == "true"))
+      return CommandResult::Failure("\"" + args[0] + "\" interactable is " + (button->Interactable ? "true" : "false"));
+    return CommandResult::Success();
+  });
+
+  RegisterCommand("expect-pref", "expect-pref KEY VALUE", [this](const Arguments& args, std::ostream&) {
+    if (args.size() != 2) return CommandResult::Failure("usage: expect-pref KEY VALUE");
+    auto it = queries_.find("pref");
+    if (it == queries_.end()) return CommandResult::Failure("no preference store in this host");
+    const nlohmann::json value = it->second({args[0]});
+    if (!value.value("present", false)) return CommandResult::Failure("preference \"" + args[0] + "\" is absent");
+    if (!JsonMatches(value["value"], args[1]))
+      return CommandResult::Failure("expected \"" + args[0] + "\" = " + args[1] + ", got " + JsonText(value["value"]));
+    return CommandResult::Success();
+  });
+
+  // Compares the sounds played since the last ask with the list given, in order (consumes them).
+  RegisterCommand("expect-sounds", "expect-sounds [NAME...]", [this](const Arguments& args, std::ostream&) {
+    auto it = queries_.find("sounds");
+    if (it == queries_.end()) return CommandResult::Failure("no audio in this host");
+    const nlohmann::json played = it->second({});
+    std::vector<std::string> names;
+    for (const auto& entry : played["sounds"]) names.push_back(entry.value("clip", ""));
+    if (names != args) {
+      std::string got;
+      for (const auto& n : names) got += (got.empty() ? "" : " ") + n;
+      std::string want;
+      for (const auto& n : args) want += (want.empty() ? "" : " ") + n;
+      return CommandResult::Failure("expected sounds [" + want + "], played [" + got + "]");
+    }
+    return CommandResult::Success();
+  });
+
+  // Runs frames until the condition holds; fails after TIMEOUT seconds. Prints when it held.
+  auto waitCommand = [this](const char* name, std::function<bool(const std::string&)> holds) {
+    RegisterCommand(name, std::string(name) + " ARG TIMEOUT", [this, name, holds](const Arguments& args, std::ostream& out) {
+      double timeout = 0;
+      if (args.size() != 2 || !ParseNumber(args[1], timeout) || timeout < 0)
+        return CommandResult::Failure(std::string("usage: ") + name + " ARG TIMEOUT");
+      const double start = engine_.Time().RealTime;
+      while (!holds(args[0])) {
+        if (engine_.Time().RealTime - start > timeout || runner_.QuitRequested())
+          return CommandResult::Failure("\"" + args[0] + "\" did not hold within " + args[1] + " s");
+        runner_.RunOneFrame();
+      }
+      out << nlohmann::json{{"waited", engine_.Time().RealTime - start}, {"realTime", engine_.Time().RealTime}}.dump()
+          << std::endl;
+      return CommandResult::Success();
+    });
+  };
+  waitCommand("wait-scene", [this](const std::string& scene) { return engine_.ActiveSceneName() == scene; });
+  waitCommand("wait-active", [this](const std::string& path) {
+    SceneObject* o = engine_.Find(path);
+    return o && o->ActiveInHierarchy();
+  });
+}
+
+}  // namespace dm
