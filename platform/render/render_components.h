@@ -64,6 +64,7 @@ class ParticleSystem : public Component {
   float ConeAngleDegrees = 15.0f;     // emitted along the object's up axis
   glm::vec3 BoxEmitter{0.0f};         // non-zero: spawn in this box instead of at a point
   bool Looping = true;
+  float Duration = 5.0f;              // seconds of emission when not looping
   bool PlayOnCreate = true;
   bool WorldSpace = true;
   bool Streaks = false;               // rain: stretched along velocity
@@ -78,6 +79,7 @@ class ParticleSystem : public Component {
  protected:
   bool playing_ = false;
   int alive_ = 0;
+  float elapsed_ = 0.0f;              // seconds of emission since Play
   friend class ParticleSimulation;
 };
 

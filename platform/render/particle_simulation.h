@@ -1,0 +1,59 @@
+#pragma once
+// Moves the particles of every active ParticleSystem with game time (a time scale of 0 freezes
+// them). Particles live here, by system; the renderer reads them through Particles().
+// Registered once with the engine: engine.AddSystem(&simulation).
+#include <cstdint>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/engine_system.h"
+#include "platform/engine/handle.h"
+#include "platform/render/render_components.h"
+
+namespace dm {
+
+class Engine;
+
+struct Particle {
+  glm::vec3 Position{0.0f};  // world space, or the system's local space when !WorldSpace
+  glm::vec3 Velocity{0.0f};
+  float Age = 0.0f;
+  float Lifetime = 1.0f;
+};
+
+struct ParticleBuffer {
+  ComponentHandle<ParticleSystem> System;
+  std::vector<Particle> Particles;
+  float EmitDebt = 0.0f;  // fractional particles owed by the emission rate
+  std::minstd_rand Random;
+  bool Seen = false;
+};
+
+class ParticleSimulation final : public EngineSystem {
+ public:
+  explicit ParticleSimulation(Engine& engine) : engine_(engine) {}
+
+  void Frame(double deltaTime, double realDelta) override;
+  void SceneUnloading() override { buffers_.clear(); }
+
+  // Advances every system by `seconds` of game time (Frame calls it).
+  void Advance(float seconds);
+  // The live particles of a system; nullptr when it has none yet.
+  const ParticleBuffer* Particles(const ParticleSystem& system) const;
+  // A particle's size and colour at its age, as the system's start and end values say.
+  static float SizeAt(const ParticleSystem& system, const Particle& particle);
+  static glm::vec4 ColorAt(const ParticleSystem& system, const Particle& particle);
+
+ private:
+  void Step(ParticleSystem& system, ParticleBuffer& buffer, float seconds);
+  void Emit(ParticleSystem& system, ParticleBuffer& buffer, int count);
+
+  Engine& engine_;
+  std::unordered_map<std::uint64_t, ParticleBuffer> buffers_;  // by component id
+  std::vector<ParticleSystem*> scratch_;
+};
+
+}  // namespace dm

@@ -1,0 +1,10 @@
+#include "platform/render/render_environment.h"
+
+namespace dm {
+
+RenderEnvironment& RenderEnvironment::Current() {
+  static RenderEnvironment environment;
+  return environment;
+}
+
+}  // namespace dm
