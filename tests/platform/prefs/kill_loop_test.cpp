@@ -24,6 +24,9 @@ void WriteForever(const std::filesystem::path& folder, test::KillLoopChannel& ch
   auto store = PreferenceStore::Open(folder, nullptr);
   if (!store) _exit(3);
   int32_t n = store->GetInt("Counter");
+  // A writer killed between its two sets left the label one behind; catch up first, or the
+  // next kill could leave it two behind.
+  if (store->GetString("Label") != LabelFor(n)) store->SetString("Label", LabelFor(n));
   const auto writeNext = [&] {
     ++n;
     store->SetInt("Counter", n);
@@ -54,8 +57,8 @@ TEST(PreferenceKillLoopTest, EveryKillLeavesAValueTheWriterWrote) {
     if (round.hasReported && counter > round.lastReported + 1) return "the counter is ahead of anything written";
     const std::string label = store->GetString("Label");
     // The label is set after the counter, so it is the counter's or the one before.
-    const bool labelFits = label == LabelFor(counter) || (counter > 1 && label == LabelFor(counter - 1)) ||
-                           (counter <= 1 && label.empty());
+    const bool labelFits = label == LabelFor(counter) || (counter > 0 && label == LabelFor(counter - 1)) ||
+                           (counter == 0 && label.empty());
     if (!labelFits) return "label " + label.substr(0, 24) + "... does not belong to counter " + std::to_string(counter);
     previous = counter;
     return "";
