@@ -72,7 +72,7 @@ bool Reader::Bool(std::string_view what) {
   return value == 1;
 }
 
-std::string Reader::String(std::string_view what) {
+std::string_view Reader::StringView(std::string_view what) {
   // The length takes at most five groups and must fit a non-negative 32-bit integer, so the
   // fifth group carries at most three bits.
   std::uint32_t length = 0;
@@ -92,10 +92,12 @@ std::string Reader::String(std::string_view what) {
                    std::to_string(Remaining()) + " byte(s) left");
     return {};
   }
-  std::string value(reinterpret_cast<const char*>(bytes_.data() + offset_), length);
+  const std::string_view value(reinterpret_cast<const char*>(bytes_.data() + offset_), length);
   offset_ += length;
   return value;
 }
+
+std::string Reader::String(std::string_view what) { return std::string(StringView(what)); }
 
 void Reader::ExpectByte(std::uint8_t expected, std::string_view what) {
   const std::size_t at = offset_;
@@ -115,7 +117,7 @@ void Reader::ExpectInt32(std::int32_t expected, std::string_view what) {
 
 void Reader::ExpectString(std::string_view expected, std::string_view what) {
   const std::size_t at = offset_;
-  const std::string found = String(what);
+  const std::string_view found = StringView(what);
   if (!Failed() && found != expected) {
     FailAt(at, what, "expected " + Quote(expected) + ", found " + Quote(found));
   }

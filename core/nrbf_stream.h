@@ -27,6 +27,8 @@ enum PrimitiveType : std::uint8_t { kBoolean = 1, kInt32 = 8 };
 
 class Writer {
  public:
+  // A save is a few hundred bytes: one allocation holds it.
+  Writer() { bytes_.reserve(512); }
   void Byte(std::uint8_t value) { bytes_.push_back(value); }
   void Int32(std::int32_t value);
   // UTF-8 bytes after their length in 7-bit groups, low group first.
@@ -47,6 +49,7 @@ class Reader {
   std::int32_t Int32(std::string_view what);
   bool Bool(std::string_view what);
   std::string String(std::string_view what);
+  void SkipString(std::string_view what) { StringView(what); }
 
   void ExpectByte(std::uint8_t expected, std::string_view what);
   void ExpectInt32(std::int32_t expected, std::string_view what);
@@ -62,6 +65,7 @@ class Reader {
 
  private:
   bool Take(std::size_t count, std::string_view what);
+  std::string_view StringView(std::string_view what);  // valid while the bytes are
 
   std::span<const std::uint8_t> bytes_;
   std::size_t offset_ = 0;

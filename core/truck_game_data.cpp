@@ -31,14 +31,21 @@ struct Member {
   std::string_view name;
   nrbf::BinaryType kind;
   nrbf::PrimitiveType type;
+  std::string_view kindField;  // names of its fields in error messages
+  std::string_view typeField;
 };
 
 constexpr std::array<Member, 5> kMembers{{
-    {"TotalCash", nrbf::kPrimitive, nrbf::kInt32},
-    {"IsTrucksDataPopulated", nrbf::kPrimitive, nrbf::kBoolean},
-    {"TotalTrucks", nrbf::kPrimitive, nrbf::kInt32},
-    {"CurrentTruck", nrbf::kPrimitive, nrbf::kInt32},
-    {"TruckUnlockedOrNot", nrbf::kPrimitiveArray, nrbf::kBoolean},
+    {"TotalCash", nrbf::kPrimitive, nrbf::kInt32, "member kind of TotalCash",
+     "primitive type of TotalCash"},
+    {"IsTrucksDataPopulated", nrbf::kPrimitive, nrbf::kBoolean,
+     "member kind of IsTrucksDataPopulated", "primitive type of IsTrucksDataPopulated"},
+    {"TotalTrucks", nrbf::kPrimitive, nrbf::kInt32, "member kind of TotalTrucks",
+     "primitive type of TotalTrucks"},
+    {"CurrentTruck", nrbf::kPrimitive, nrbf::kInt32, "member kind of CurrentTruck",
+     "primitive type of CurrentTruck"},
+    {"TruckUnlockedOrNot", nrbf::kPrimitiveArray, nrbf::kBoolean,
+     "member kind of TruckUnlockedOrNot", "primitive type of TruckUnlockedOrNot"},
 }};
 
 }  // namespace
@@ -95,17 +102,15 @@ std::optional<TruckGameData> DecodeTruckGameData(std::span<const std::uint8_t> b
 
   in.ExpectByte(nrbf::kBinaryLibrary, "library record type");
   in.ExpectInt32(kLibraryId, "library id");
-  in.String("library name");
+  in.SkipString("library name");
 
   in.ExpectByte(nrbf::kClassWithMembersAndTypes, "class record type");
   in.ExpectInt32(kRootId, "class object id");
   in.ExpectString(kClassName, "class name");
   in.ExpectInt32(std::int32_t(kMembers.size()), "member count");
   for (const Member& member : kMembers) in.ExpectString(member.name, "member name");
-  for (const Member& member : kMembers)
-    in.ExpectByte(member.kind, "member kind of " + std::string(member.name));
-  for (const Member& member : kMembers)
-    in.ExpectByte(member.type, "primitive type of " + std::string(member.name));
+  for (const Member& member : kMembers) in.ExpectByte(member.kind, member.kindField);
+  for (const Member& member : kMembers) in.ExpectByte(member.type, member.typeField);
   in.ExpectInt32(kLibraryId, "class library id");
 
   TruckGameData record;
