@@ -58,6 +58,14 @@ void AddQuad(Mesh& mesh, glm::vec3 centre, glm::vec3 u, glm::vec3 v, glm::vec3 n
   mesh.Indices.insert(mesh.Indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void AddTriangle(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  const glm::vec3& pa = mesh.Vertices[a].Position;
+  const glm::vec3& pb = mesh.Vertices[b].Position;
+  const glm::vec3& pc = mesh.Vertices[c].Position;
+  if (pa == pb || pb == pc || pa == pc) return;
+  mesh.Indices.insert(mesh.Indices.end(), {a, b, c});
+}
+
 // A grid of (columns x rows) vertices from `vertexAt`, triangulated so that the faces look up
 // +Y when the grid runs +X along a row and +Z across rows.
 template <class F>
@@ -71,8 +79,10 @@ void AddGrid(Mesh& mesh, int columns, int rows, F vertexAt) {
       const std::uint32_t i10 = i00 + 1;
       const std::uint32_t i01 = i00 + static_cast<std::uint32_t>(columns);
       const std::uint32_t i11 = i01 + 1;
-      // (x, z) -> (x, z+1) -> (x+1, z) is counter-clockwise seen from above.
-      mesh.Indices.insert(mesh.Indices.end(), {i00, i01, i10, i10, i01, i11});
+      // (x, z) -> (x, z+1) -> (x+1, z) is counter-clockwise seen from above. Triangles that
+      // collapse (at the poles of a sphere) are left out.
+      AddTriangle(mesh, i00, i01, i10);
+      AddTriangle(mesh, i10, i01, i11);
     }
 }
 
@@ -153,7 +163,9 @@ MeshPtr Sphere(float radius, int rings, int segments) {
   std::vector<ProfilePoint> profile;
   for (int r = 0; r <= rings; ++r) {
     const float polar = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
-    const float radial = std::sin(polar), up = std::cos(polar);
+    // Exact poles, so that the rows there collapse to one point.
+    const float radial = (r == 0 || r == rings) ? 0.0f : std::sin(polar);
+    const float up = r == 0 ? 1.0f : r == rings ? -1.0f : std::cos(polar);
     profile.push_back({radial * radius, up * radius, radial, up,
                        static_cast<float>(r) / static_cast<float>(rings)});
   }
@@ -173,7 +185,9 @@ MeshPtr Capsule(float radius, float height, int rings, int segments) {
     const bool top = r <= rings;
     const int step = top ? r : r - 1;
     const float polar = glm::pi<float>() * static_cast<float>(step) / static_cast<float>(2 * rings);
-    const float radial = std::sin(polar), up = std::cos(polar);
+    const bool pole = step == 0 || step == 2 * rings;
+    const float radial = pole ? 0.0f : std::sin(polar);
+    const float up = step == 0 ? 1.0f : step == 2 * rings ? -1.0f : std::cos(polar);
     profile.push_back({radial * radius, (top ? half : -half) + up * radius, radial, up,
                        static_cast<float>(r) / static_cast<float>(2 * rings + 1)});
   }
