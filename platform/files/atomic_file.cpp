@@ -1,9 +1,14 @@
+// A reader of the target sees the old content or the new, never a mix: the new content goes to
+// a temporary file beside the target, reaches the disk (fsync), and only then takes the target's
+// name in one rename. Syncing the folder afterwards makes the rename itself survive a power cut.
+// Every failure before the rename removes the temporary file and leaves the target alone.
 #include "platform/files/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>

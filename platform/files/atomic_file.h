@@ -15,7 +15,9 @@ inline constexpr std::size_t kReadWholeFileLimit = std::size_t{1} << 20;
 
 // Replaces `path` with `bytes`: writes a temporary file in the same folder, syncs it, renames it
 // over the target and syncs the folder. On failure the old file is left as it was, the temporary
-// file is removed, false is returned and `error` (when given) says why.
+// file is removed, false is returned and `error` (when given) says why. The one exception is a
+// failed sync of the folder after the rename: the new content is then in place, and the error
+// says it may not survive a power cut.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error);
 

@@ -22,8 +22,10 @@ constexpr std::string_view kUsage = R"(usage: dunmarrow-save show FILE
        dunmarrow-save --help
 
 show  prints the save record in FILE as JSON.
-set   changes the named members and writes FILE back atomically; on any bad
-      argument or unreadable file nothing is written.
+set   changes the named members, writes FILE back atomically and prints the
+      result; on any bad argument or unreadable file nothing is written.
+
+exit status: 0 done, 1 FILE could not be read or written, 2 bad arguments.
 
 members and values:
   TotalCash=INT              32-bit signed integer, e.g. TotalCash=500
