@@ -1,0 +1,38 @@
+#pragma once
+// Terrain: a grid of heights. Sample (x, z) sits at local position
+// (x * Spacing.x, Heights[z * Columns + x], z * Spacing.y) from the object's origin, so the
+// grid's first corner is at the object's position and it spreads along +x and +z.
+// A grid whose size does not match Columns x Rows logs an error and makes no shape.
+#include <vector>
+
+#include "platform/physics/collider.h"
+
+namespace dm {
+
+class HeightfieldCollider : public Collider {
+ public:
+  // heights: rows * columns values, row-major (z rows of x columns), in metres.
+  void SetHeights(int columns, int rows, std::vector<float> heights);
+  void SetSpacing(const glm::vec2& spacing);  // metres between samples along x and z
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  glm::vec2 Spacing() const { return spacing_; }
+  const std::vector<float>& Heights() const { return heights_; }
+  // The terrain's height under a local (x, z) position by the same triangles the collider
+  // uses; the edge value outside the grid.
+  float HeightAt(float localX, float localZ) const;
+
+ protected:
+  btCollisionShape* CreateShape(const glm::vec3& scale) const override;
+  glm::vec3 ShapeOrigin(const glm::vec3& scale) const override;
+
+ private:
+  int columns_ = 0;
+  int rows_ = 0;
+  glm::vec2 spacing_{1.0f};
+  std::vector<float> heights_;
+  float minHeight_ = 0.0f;
+  float maxHeight_ = 0.0f;
+};
+
+}  // namespace dm
