@@ -73,13 +73,19 @@ struct PreferenceStore::Impl {
   }
 
   void ReportMismatch(std::string_view key, int stored, PreferenceType wanted) {
+    const std::string wantedGetter = GetterFor(int(wanted));
     const char* storedGetter = GetterFor(stored);
-    std::string message = Quoted(key) + " holds ";
-    message += storedGetter ? std::string(PreferenceTypeName(PreferenceType(stored))) + " values"
-                            : "a value of unknown type " + std::to_string(stored);
-    message += " but was read with " + std::string(GetterFor(int(wanted)));
-    message += storedGetter ? std::string("; read it with ") + storedGetter + " (a key keeps the one type it is written with)"
-                            : std::string("; the row was not written by this store");
+    if (!storedGetter) {
+      // The file says something no version of this store writes: bad data, not a bad call.
+      if (mismatchReported.emplace(key).second) {
+        Log::Warning("prefs", Quoted(key) + " has unknown type " + std::to_string(stored) + "; " + wantedGetter +
+                                  " reads its absent default");
+      }
+      return;
+    }
+    const std::string message = Quoted(key) + " holds " + std::string(PreferenceTypeName(PreferenceType(stored))) +
+                                " values but was read with " + wantedGetter + "; read it with " + storedGetter +
+                                " (a key keeps the one type it is written with)";
     if (mismatchReported.emplace(key).second) Log::Error("prefs", message);
 #ifndef NDEBUG
     std::fprintf(stderr, "[prefs] type mismatch: %s\n", message.c_str());

@@ -1,5 +1,7 @@
 #include "platform/prefs/preference_store.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -150,6 +152,28 @@ TEST_F(PreferenceRoundTripTest, AllListsEveryKeyWithItsTypeInKeyOrder) {
         EXPECT_EQ(all[2].key, "Weather");
         EXPECT_EQ(std::get<std::string>(all[2].value), "LightClouds");
       });
+}
+
+// A row no version of the store writes (a hand-edited file) is bad data, not a bad call: it
+// reads as absent with a warning, in every build, and stays out of the listing.
+TEST(PreferenceStoreTest, ARowOfUnknownTypeReadsAsAbsent) {
+  TempFolder folder("dm_prefs");
+  PreferenceStore::Open(folder.path(), nullptr)->SetInt("Day", 2);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder.path() / PreferenceStore::FileName).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES('Odd', 7, x'00')", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  LogCapture log;
+  auto store = OpenOrFail(folder.path());
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->HasKey("Odd"));
+  EXPECT_EQ(store->GetString("Odd"), "");
+  EXPECT_EQ(store->GetInt("Odd"), 0);
+  const auto all = store->All();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].key, "Day");
+  EXPECT_EQ(log.Count(Log::Level::Warning, "prefs", "unknown type 7"), 1);
 }
 
 TEST(PreferenceStoreTest, InMemoryStoresAreSeparate) {
