@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <mutex>
@@ -11,6 +12,10 @@
 namespace dm {
 namespace {
 thread_local Engine* gCurrent = nullptr;
+// Ids and first generations are unique in the process, so a handle kept from one engine can
+// never name an object or component of a later one (tests run many engines in a row).
+std::atomic<std::uint64_t> gNextComponentId{1};
+std::atomic<std::uint32_t> gNextGeneration{1};
 }  // namespace
 
 struct Engine::Posted {
@@ -63,6 +68,8 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
   } else {
     index = std::uint32_t(slots_.size());
     slots_.emplace_back();
+    slots_.back().Generation = gNextGeneration.fetch_add(1);
+    if (slots_.back().Generation == 0) slots_.back().Generation = gNextGeneration.fetch_add(1);
   }
   Slot& slot = slots_[index];
   const ObjectHandle handle{index, slot.Generation};
@@ -260,7 +267,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::RegisterComponent(Component& component) {
-  component.id_ = nextComponentId_++;
+  component.id_ = gNextComponentId.fetch_add(1);
   components_.push_back(&component);
 }
 

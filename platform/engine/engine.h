@@ -199,7 +199,6 @@ class Engine {
   std::string pendingScene_;
   bool sceneLoadPending_ = false;
   int buildDepth_ = 0;
-  std::uint64_t nextComponentId_ = 1;
   TimeState time_;
   double lastClock_ = 0.0;
   double fixedAccumulator_ = 0.0;

@@ -1,0 +1,21 @@
+#pragma once
+// The flags a player or tester passes to the game.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/host_session.h"
+
+namespace dm {
+
+struct CommandLine {
+  HostOptions Options;
+  bool ShowHelp = false;
+  bool ShowVersion = false;
+  std::string Error;  // non-empty: the flags were wrong
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText(const std::string& program);
+
+}  // namespace dm

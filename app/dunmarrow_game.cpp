@@ -1,0 +1,42 @@
+#include "app/dunmarrow_game.h"
+
+#include "core/game_controller.h"
+#include "core/save_file.h"
+#include "platform/automation/automation_driver.h"
+#include "startup/startup_scenes.h"
+
+namespace dm {
+namespace {
+
+nlohmann::json SaveRecordJson() {
+  std::string error;
+  bool missing = false;
+  const auto record = SaveFile::Load(GameController::SavePath(), &error, &missing);
+  if (!record) return {{"present", false}, {"missing", missing}, {"reason", error}};
+  nlohmann::json j = {{"present", true},
+                      {"TotalCash", record->TotalCash},
+                      {"IsTrucksDataPopulated", record->IsTrucksDataPopulated},
+                      {"TotalTrucks", record->TotalTrucks},
+                      {"CurrentTruck", record->CurrentTruck}};
+  if (record->TruckUnlockedOrNot)
+    j["TruckUnlockedOrNot"] = *record->TruckUnlockedOrNot;
+  else
+    j["TruckUnlockedOrNot"] = nullptr;
+  return j;
+}
+
+}  // namespace
+
+GameDescription DunmarrowGame() {
+  GameDescription game;
+  game.Name = "Dunmarrow";
+  game.Version = DM_VERSION;
+  game.FirstScene = kWelcomeSceneName;
+  game.RegisterScenes = [](Engine& engine) { RegisterStartupScenes(engine); };
+  game.RegisterAutomation = [](AutomationDriver& driver) {
+    driver.RegisterQuery("save", [](const AutomationDriver::Arguments&) { return SaveRecordJson(); });
+  };
+  return game;
+}
+
+}  // namespace dm

@@ -1,0 +1,37 @@
+#include <iostream>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_system.h"
+#include "platform/engine/log.h"
+#include "platform/engine/platform_services.h"
+#include "platform/host/headless_runner.h"
+#include "platform/host/host_session.h"
+
+namespace dm {
+
+int RunHeadless(const HostOptions& options, const GameDescription& game) {
+  SimulatedClock clock;
+  std::unique_ptr<AudioBackend> backend = std::make_unique<HeadlessAudioBackend>();
+  std::string error;
+  std::unique_ptr<HostSession> session = HostSession::Create(options, clock, std::move(backend), &error);
+  if (!session) {
+    std::cerr << "dunmarrow: " << error << "\n";
+    return 2;
+  }
+  if (!options.AudioCapture.empty()) session->Audio().StartCapture(options.AudioCapture);
+  Platform::ClearQuitRequest();
+  session->StartGame(game);
+  HeadlessRunner runner(session->GetEngine(), clock, options.HeadlessFrameSeconds);
+  int code = 0;
+  if (options.Script) {
+    code = session->RunScript(runner, game);
+  } else {
+    // No script: play by itself until quit or the time limit.
+    const double limit = options.RunSeconds > 0 ? options.RunSeconds : 1e300;
+    while (!runner.QuitRequested() && session->GetEngine().Time().RealTime < limit) runner.RunOneFrame();
+  }
+  session->Shutdown();
+  return code;
+}
+
+}  // namespace dm

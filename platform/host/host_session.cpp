@@ -1,0 +1,102 @@
+#include "platform/host/host_session.h"
+
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "platform/audio/audio_system.h"
+#include "platform/automation/automation_driver.h"
+#include "platform/engine/log.h"
+#include "platform/engine/platform_services.h"
+#include "platform/prefs/preference_store.h"
+
+namespace dm {
+namespace {
+
+nlohmann::json PreferenceJson(PreferenceStore& prefs, const std::string& key) {
+  for (const PreferenceEntry& entry : prefs.All()) {
+    if (entry.key != key) continue;
+    nlohmann::json value;
+    std::visit([&](const auto& v) { value = v; }, entry.value);
+    return {{"key", key}, {"present", true}, {"type", std::string(PreferenceTypeName(entry.Type()))}, {"value", value}};
+  }
+  return {{"key", key}, {"present", false}};
+}
+
+}  // namespace
+
+std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clock& clock,
+                                                 std::unique_ptr<AudioBackend> audioBackend, std::string* error) {
+  std::unique_ptr<HostSession> session(new HostSession());
+  session->options_ = options;
+  std::error_code ec;
+  std::filesystem::create_directories(options.DataDir, ec);
+  if (ec || !std::filesystem::is_directory(options.DataDir)) {
+    if (error) *error = "cannot use the data folder " + options.DataDir.string() + ": " + ec.message();
+    return nullptr;
+  }
+  Platform::SetPersistentDataPath(options.DataDir);
+  std::string prefsError;
+  session->preferences_ = PreferenceStore::Open(options.DataDir, &prefsError);
+  if (!session->preferences_) {
+    if (error) *error = "cannot open the preferences in " + options.DataDir.string() + ": " + prefsError;
+    return nullptr;
+  }
+  PreferenceStore::SetCurrent(session->preferences_.get());
+  session->engine_ = std::make_unique<Engine>(clock);
+  session->audio_ = std::make_unique<AudioSystem>(std::move(audioBackend));
+  session->engine_->AddSystem(session->audio_.get());
+  return session;
+}
+
+HostSession::~HostSession() {
+  Shutdown();
+  if (engine_ && audio_) engine_->RemoveSystem(audio_.get());
+  engine_.reset();
+  audio_.reset();
+  PreferenceStore::SetCurrent(nullptr);
+}
+
+void HostSession::Shutdown() {
+  if (engine_) engine_->Shutdown();
+}
+
+void HostSession::StartGame(const GameDescription& game) {
+  if (game.RegisterScenes) game.RegisterScenes(*engine_);
+  if (!engine_->LoadSceneNow(game.FirstScene))
+    Log::Error("host", "the first scene \"" + game.FirstScene + "\" is not in the build");
+}
+
+int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
+                           const std::function<void(AutomationDriver&)>& extend) {
+  AutomationDriver driver(*engine_, runner);
+  driver.RegisterQuery("pref", [this](const AutomationDriver::Arguments& args) -> nlohmann::json {
+    if (args.size() != 1) return {{"error", "usage: print pref KEY"}};
+    return PreferenceJson(*preferences_, args[0]);
+  });
+  driver.RegisterQuery("prefs", [this](const AutomationDriver::Arguments&) {
+    nlohmann::json all = nlohmann::json::object();
+    for (const PreferenceEntry& entry : preferences_->All())
+      std::visit([&](const auto& v) { all[entry.key] = v; }, entry.value);
+    return all;
+  });
+  driver.RegisterQuery("sounds", [this](const AutomationDriver::Arguments&) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const PlayedSound& played : audio_->TakePlayedSounds())
+      list.push_back({{"clip", played.Clip}, {"source", played.Source}, {"time", played.Time}});
+    return nlohmann::json{{"sounds", list}};
+  });
+  if (game.RegisterAutomation) game.RegisterAutomation(driver);
+  if (extend) extend(driver);
+
+  if (!options_.Script) return 0;
+  if (options_.Script->string() == "-") return driver.Run(std::cin, std::cout);
+  std::ifstream file(*options_.Script);
+  if (!file) {
+    Log::Error("automation", "cannot open the script " + options_.Script->string());
+    return 2;
+  }
+  return driver.Run(file, std::cout);
+}
+
+}  // namespace dm

@@ -1,0 +1,18 @@
+#include "startup/welcome_one_time.h"
+
+#include "platform/engine/engine.h"
+
+namespace dm {
+
+WelcomeOneTime::WelcomeOneTime() {
+  DefineSequence("LoadSceneCo", [this](const std::any&) { return LoadSceneCo(); });
+}
+
+void WelcomeOneTime::OnCreate() { StartSequence("LoadSceneCo"); }
+
+Sequence WelcomeOneTime::LoadSceneCo() {
+  co_await WaitRealSeconds(waittime);
+  GetEngine().LoadScene("GameLoading");
+}
+
+}  // namespace dm
