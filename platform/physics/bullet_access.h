@@ -24,6 +24,18 @@ Collider* ColliderFromBullet(const btCollisionObject* object, int childIndex = -
 // The rigid body component behind a Bullet body (nullptr for foreign objects).
 Rigidbody* RigidbodyFromBullet(const btCollisionObject* object);
 
+// Told when a component's btRigidBody comes and goes (actions and constraints that hold the
+// pointer must let go in BodyDestroying). The body object survives shape and kinematic
+// changes; only leaving the world deletes it.
+class BulletBodyObserver {
+ public:
+  virtual ~BulletBodyObserver() = default;
+  virtual void BodyCreated(Rigidbody& /*body*/, btRigidBody& /*bullet*/) {}
+  virtual void BodyDestroying(Rigidbody& /*body*/, btRigidBody& /*bullet*/) {}
+};
+void AddBodyObserver(PhysicsWorld& world, BulletBodyObserver& observer);
+void RemoveBodyObserver(PhysicsWorld& world, BulletBodyObserver& observer);
+
 inline btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 FromBullet(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
 inline btQuaternion ToBullet(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }

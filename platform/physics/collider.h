@@ -16,6 +16,7 @@ namespace dm {
 class PhysicsWorld;
 namespace detail {
 struct ColliderSlot;
+struct ColliderAccess;
 }
 
 class Collider : public Component {
@@ -53,8 +54,7 @@ class Collider : public Component {
   virtual glm::vec3 ShapeOrigin(const glm::vec3& /*scale*/) const { return glm::vec3(0.0f); }
 
  private:
-  friend class PhysicsWorld;
-  friend struct detail::ColliderSlot;
+  friend struct detail::ColliderAccess;
   glm::vec3 center_{0.0f};
   bool trigger_ = false;
   float friction_ = 0.6f;

@@ -23,6 +23,7 @@ namespace dm {
 class PhysicsWorld;
 namespace detail {
 struct BodyState;
+struct BodyAccess;
 }
 
 class Rigidbody : public Component {
@@ -88,9 +89,7 @@ class Rigidbody : public Component {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
-  friend struct detail::BodyState;
-  friend detail::BodyState* BodyStateOf(const Rigidbody&);
+  friend struct detail::BodyAccess;
 
   float mass_ = 1.0f;
   glm::vec3 centerOfMass_{0.0f};

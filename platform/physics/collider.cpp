@@ -1,0 +1,80 @@
+#include "platform/physics/collider.h"
+
+#include "platform/physics/bullet_access.h"
+#include "platform/physics/physics_world_impl.h"
+
+namespace dm {
+
+namespace {
+
+PhysicsWorld::Impl* WorldOf(const Component& c) {
+  PhysicsWorld* world = PhysicsWorld::For(c.GetEngine());
+  return world ? &world->Internal() : nullptr;
+}
+
+}  // namespace
+
+Collider::~Collider() {
+  if (slot_)
+    if (PhysicsWorld::Impl* world = WorldOf(*this)) world->RemoveCollider(*this, false);
+}
+
+void Collider::OnEnable() {
+  if (PhysicsWorld::Impl* world = WorldOf(*this)) world->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+  if (PhysicsWorld::Impl* world = WorldOf(*this)) world->RemoveCollider(*this, true);
+}
+
+void Collider::ShapeChanged() {
+  if (slot_) WorldOf(*this)->ColliderReshaped(*this);
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+  if (center == center_) return;
+  center_ = center;
+  ShapeChanged();
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+  if (trigger == trigger_) return;
+  trigger_ = trigger;
+  ShapeChanged();
+}
+
+void Collider::SetFriction(float friction) {
+  friction_ = std::max(0.0f, friction);
+  ShapeChanged();
+}
+
+void Collider::SetBounciness(float bounciness) {
+  bounciness_ = std::clamp(bounciness, 0.0f, 1.0f);
+  ShapeChanged();
+}
+
+Rigidbody* Collider::AttachedRigidbody() const { return slot_ && slot_->Body ? slot_->Body->Owner : nullptr; }
+
+glm::vec3 Collider::BoundsMin() const {
+  if (!slot_) return glm::vec3(0.0f);
+  btVector3 mn, mx;
+  if (slot_->Own) {
+    slot_->Own->getCollisionShape()->getAabb(slot_->Own->getWorldTransform(), mn, mx);
+  } else {
+    slot_->Shape->getAabb(slot_->Body->Body->getWorldTransform() * slot_->Local, mn, mx);
+  }
+  return FromBullet(mn);
+}
+
+glm::vec3 Collider::BoundsMax() const {
+  if (!slot_) return glm::vec3(0.0f);
+  btVector3 mn, mx;
+  if (slot_->Own) {
+    slot_->Own->getCollisionShape()->getAabb(slot_->Own->getWorldTransform(), mn, mx);
+  } else {
+    slot_->Shape->getAabb(slot_->Body->Body->getWorldTransform() * slot_->Local, mn, mx);
+  }
+  return FromBullet(mx);
+}
+
+}  // namespace dm
