@@ -194,8 +194,8 @@ void TweenSystem::Advance(std::uint32_t index, double delta) {
   Data* t = &tweens_[index];
   SceneObject* object = engine_.Resolve(t->Object);
   Component* component = object && t->ComponentId != 0 ? FindComponent(*object, t->ComponentId) : nullptr;
-  if (!object || (t->ComponentId != 0 && !component)) {
-    Release(index);  // the target is gone: end quietly
+  if (!object || object->IsDestroyPending() || (t->ComponentId != 0 && !component)) {
+    Release(index);  // the target is gone (or going at the end of this frame): end quietly
     return;
   }
   if (!t->Started) {
