@@ -5,8 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-// Every primitive winds its triangles counter-clockwise seen from outside, matching the
-// normals, so back-face culling and the shading agree.
+// Every primitive winds its triangles so that cross(b - a, c - a) points the way its normals
+// do (outwards), so back-face culling and the shading agree.
 namespace dm {
 
 void Mesh::ComputeBounds() {

@@ -1,21 +1,501 @@
 #include "platform/render/scene_renderer.h"
 
+// One frame: collect the scene once; draw the sun's depth map around the main camera; then
+// each camera in Depth order: opaque meshes instanced by mesh, the sky behind them, the
+// transparent ones back to front, the particles. Everything lands in an offscreen frame
+// (multisampled when anti-aliasing is on) that is resolved into the window at the end, so the
+// anti-aliasing can change at run time without touching the window.
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/gpu_mesh_cache.h"
+#include "platform/render/particle_pass.h"
+#include "platform/render/particle_simulation.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/render_scene.h"
+#include "platform/render/render_target.h"
+#include "platform/render/render_textures.h"
+#include "platform/render/scene_lighting.h"
+#include "platform/render/shader_sources.h"
+#include "platform/render/shadow_fit.h"
 
 namespace dm {
+namespace {
 
-SceneRenderer::SceneRenderer() = default;
-SceneRenderer::~SceneRenderer() = default;
+using WallClock = std::chrono::steady_clock;
+
+double Milliseconds(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Frustum {
+  glm::vec4 Planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    Planes[0] = t[3] + t[0];
+    Planes[1] = t[3] - t[0];
+    Planes[2] = t[3] + t[1];
+    Planes[3] = t[3] - t[1];
+    Planes[4] = t[3] + t[2];
+    Planes[5] = t[3] - t[2];
+    for (glm::vec4& p : Planes) p /= glm::length(glm::vec3(p));
+  }
+  bool Sees(glm::vec3 centre, float radius) const {
+    for (const glm::vec4& p : Planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+
+struct CameraView {
+  glm::mat4 View{1.0f}, Projection{1.0f}, ViewProjection{1.0f};
+  glm::vec3 Eye{0.0f}, Forward{0, 0, 1}, Up{0, 1, 0}, Right{1, 0, 0};
+  float Aspect = 1.0f;
+};
+
+// The engine's cameras look along their local +Z with +X to the right (a left-handed view of
+// the world's numbers); GL looks down -Z. The view flips Z, which mirrors the image, so front
+// faces (wound counter-clockwise by the right-handed cross product) show clockwise on screen:
+// camera passes draw with glFrontFace(GL_CW).
+CameraView MakeView(const Camera& camera, float aspect) {
+  const Transform& t = camera.GetTransform();
+  CameraView v;
+  v.Eye = t.Position();
+  const glm::quat r = t.Rotation();
+  v.Forward = r * glm::vec3(0, 0, 1);
+  v.Up = r * glm::vec3(0, 1, 0);
+  v.Right = r * glm::vec3(1, 0, 0);
+  v.Aspect = aspect;
+  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), v.Eye) * glm::mat4_cast(r);
+  v.View = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
+  const float nearClip = std::max(camera.NearClip, 0.001f);
+  const float farClip = std::max(camera.FarClip, nearClip + 0.01f);
+  if (camera.Orthographic) {
+    const float h = camera.OrthographicSize;
+    v.Projection = glm::ortho(-h * aspect, h * aspect, -h, h, nearClip, farClip);
+  } else {
+    v.Projection = glm::perspective(glm::radians(std::clamp(camera.FieldOfViewDegrees, 1.0f, 179.0f)), aspect,
+                                    nearClip, farClip);
+  }
+  v.ViewProjection = v.Projection * v.View;
+  return v;
+}
+
+// Pixel rectangle of a normalised viewport inside a target.
+glm::ivec4 PixelRect(glm::vec4 viewport, glm::ivec2 size) {
+  const glm::vec2 s(size);
+  const int x0 = static_cast<int>(std::lround(std::clamp(viewport.x, 0.0f, 1.0f) * s.x));
+  const int y0 = static_cast<int>(std::lround(std::clamp(viewport.y, 0.0f, 1.0f) * s.y));
+  const int x1 = static_cast<int>(std::lround(std::clamp(viewport.x + viewport.z, 0.0f, 1.0f) * s.x));
+  const int y1 = static_cast<int>(std::lround(std::clamp(viewport.y + viewport.w, 0.0f, 1.0f) * s.y));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+InstanceData MakeInstance(const RenderItem& item) {
+  InstanceData d;
+  const float* m = &item.World[0][0];
+  std::copy(m, m + 16, d.Model);
+  const Material& s = item.Renderer->Surface;
+  d.Color[0] = s.Color.r, d.Color[1] = s.Color.g, d.Color[2] = s.Color.b, d.Color[3] = s.Color.a;
+  d.Emissive[0] = s.Emissive.r, d.Emissive[1] = s.Emissive.g, d.Emissive[2] = s.Emissive.b;
+  d.Emissive[3] = s.Unlit ? 1.0f : 0.0f;
+  d.Params[0] = std::clamp(s.Roughness, 0.0f, 1.0f);
+  d.Params[1] = item.Renderer->ReceiveShadows ? 1.0f : 0.0f;
+  d.Params[2] = d.Params[3] = 0.0f;
+  return d;
+}
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+  bool Initialized = false;
+  bool Embedded = false;
+  int MaxSamples = 0;
+  GlProgram Lit, Shadow, Sky;
+  ParticlePass Particles;
+  GLuint FrameBuffer = 0;     // the uniform buffer of the Frame block
+  GLuint InstanceBuffer = 0;
+  GLuint EmptyVertexArray = 0;
+  GpuMeshCache Meshes;
+  RenderTarget MainTarget;
+  RenderTarget ResolveTarget;  // GLES only: samples resolve here first (see Render)
+  std::map<std::string, std::unique_ptr<RenderTarget>, std::less<>> TextureTargets;
+  ShadowMap SunShadow;
+  RenderScene Scene;
+  FrameUniforms Frame;
+  std::vector<InstanceData> Instances;
+  struct Draw {
+    GpuMesh* Mesh;
+    std::size_t Item;
+    float Key;  // distance for transparent sorting
+  };
+  std::vector<Draw> Draws;
+  long long FrameNumber = 0;
+  int DrawCalls = 0;
+  long long Triangles = 0;
+  double SubmitMs = 0.0, GpuWaitMs = 0.0;
+  bool MeasureGpuWait = false;
+  int ActiveSamples = 0;
+  int ActiveShadowSize = 0;
+  bool ReportedGlError = false;
+
+  bool Initialize(std::string* error);
+  void Render(Engine& engine, glm::ivec2 size);
+  const Camera* MainCamera() const;
+  void RenderShadows(const Camera* main, const SceneLight& light, glm::ivec2 size);
+  void RenderCamera(const Camera& camera, GLuint framebuffer, glm::ivec4 rect, const ParticleSimulation* simulation);
+  void UploadFrame();
+  void DrawBatches(bool blended);
+  void RestoreState(glm::ivec2 size);
+};
+
+bool SceneRenderer::Impl::Initialize(std::string* error) {
+  Embedded = !epoxy_is_desktop_gl();
+  const int version = epoxy_gl_version();
+  if ((!Embedded && version < 33) || (Embedded && version < 30)) {
+    if (error)
+      *error = std::string("the 3D renderer needs OpenGL 3.3 or OpenGL ES 3.0; this context offers ") +
+               (Embedded ? "ES " : "") + std::to_string(version / 10) + "." + std::to_string(version % 10);
+    return false;
+  }
+  if (!Lit.Build("lit", Shaders::LitVertex(), Shaders::LitFragment(), Embedded, error)) return false;
+  if (!Shadow.Build("shadow", Shaders::ShadowVertex(), Shaders::ShadowFragment(), Embedded, error)) return false;
+  if (!Sky.Build("sky", Shaders::SkyVertex(), Shaders::SkyFragment(), Embedded, error)) return false;
+  if (!Particles.Initialize(Embedded, error)) return false;
+  for (const GlProgram* p : {&Lit, &Shadow, &Sky}) p->BindBlock("Frame", Shaders::FrameBlockBinding);
+  Lit.BindSampler("uShadowMap", Shaders::ShadowMapUnit);
+  glUseProgram(0);
+  glGenBuffers(1, &FrameBuffer);
+  glBindBuffer(GL_UNIFORM_BUFFER, FrameBuffer);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameUniforms), nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  glGenBuffers(1, &InstanceBuffer);
+  glGenVertexArrays(1, &EmptyVertexArray);
+  glGetIntegerv(GL_MAX_SAMPLES, &MaxSamples);
+  Initialized = true;
+  return true;
+}
+
+const Camera* SceneRenderer::Impl::MainCamera() const {
+  // The shadows follow the camera that shows most of the window.
+  const Camera* best = nullptr;
+  float bestArea = -1.0f;
+  for (const Camera* camera : Scene.Cameras) {
+    if (!camera->TargetTexture.empty() || camera->ClearDepthOnly) continue;
+    const float area = camera->Viewport.z * camera->Viewport.w;
+    if (area > bestArea) best = camera, bestArea = area;
+  }
+  if (!best && !Scene.Cameras.empty()) best = Scene.Cameras.front();
+  return best;
+}
+
+void SceneRenderer::Impl::UploadFrame() {
+  glBindBuffer(GL_UNIFORM_BUFFER, FrameBuffer);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &Frame);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  glBindBufferBase(GL_UNIFORM_BUFFER, Shaders::FrameBlockBinding, FrameBuffer);
+}
+
+// Draws the prepared Draws, merging neighbours that share a mesh into one instanced call.
+void SceneRenderer::Impl::DrawBatches(bool blended) {
+  if (Draws.empty()) return;
+  Instances.clear();
+  for (const Draw& d : Draws) Instances.push_back(MakeInstance(Scene.Items[d.Item]));
+  glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
+  const auto bytes = static_cast<GLsizeiptr>(Instances.size() * sizeof(InstanceData));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan the last pass's copy
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, Instances.data());
+  (void)blended;
+  std::size_t first = 0;
+  while (first < Draws.size()) {
+    std::size_t last = first + 1;
+    while (last < Draws.size() && Draws[last].Mesh == Draws[first].Mesh) ++last;
+    GpuMesh& mesh = *Draws[first].Mesh;
+    glBindVertexArray(mesh.VertexArray);
+    BindInstanceAttributes(static_cast<GLintptr>(first * sizeof(InstanceData)));
+    const auto count = static_cast<GLsizei>(last - first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++DrawCalls;
+    Triangles += static_cast<long long>(mesh.IndexCount / 3) * count;
+    first = last;
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& light, glm::ivec2 size) {
+  const ShadowQuality quality = QualitySettings::Shadows();
+  Frame.ShadowParams = glm::vec4(0.0f);
+  ActiveShadowSize = 0;
+  if (quality == ShadowQuality::Disable || !main || !light.CastsShadows) return;
+  const int mapSize = QualitySettings::ShadowMapSize();
+  if (!SunShadow.Ensure(mapSize)) return;
+  SunShadow.SetFiltered(quality == ShadowQuality::All);
+  ActiveShadowSize = mapSize;
+
+  ShadowView view;
+  const Transform& t = main->GetTransform();
+  view.Eye = t.Position();
+  view.Forward = t.Forward();
+  view.Up = t.Up();
+  view.Orthographic = main->Orthographic;
+  view.FieldOfViewDegrees = main->FieldOfViewDegrees;
+  view.OrthographicSize = main->OrthographicSize;
+  const glm::ivec4 rect = PixelRect(main->Viewport, size);
+  view.Aspect = rect.w > 0 ? static_cast<float>(rect.z) / static_cast<float>(rect.w) : 1.0f;
+  view.NearClip = main->NearClip;
+  view.FarClip = main->FarClip;
+  const ShadowFit fit = FitShadow(view, light.Travel, QualitySettings::ShadowDistance(), mapSize);
+  Frame.LightViewProjection = fit.ViewProjection;
+  Frame.ShadowParams = glm::vec4(quality == ShadowQuality::All ? 2.0f : 1.0f, fit.TexelWorldSize, fit.Distance,
+                                 1.0f / static_cast<float>(mapSize));
+  UploadFrame();
+
+  const Frustum lightBox(fit.ViewProjection);
+  Draws.clear();
+  for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
+    const RenderItem& item = Scene.Items[i];
+    const MeshRenderer& r = *item.Renderer;
+    if (!r.CastShadows || r.Surface.Transparent || r.Surface.Unlit) continue;
+    if (!(item.LayerBit & main->CullingMask)) continue;
+    if (!lightBox.Sees(item.Centre, item.Radius)) continue;
+    if (GpuMesh* mesh = Meshes.Get(r.MeshData, FrameNumber)) Draws.push_back({mesh, i, 0.0f});
+  }
+  std::sort(Draws.begin(), Draws.end(), [](const Draw& a, const Draw& b) { return a.Mesh < b.Mesh; });
+
+  glBindFramebuffer(GL_FRAMEBUFFER, SunShadow.Framebuffer());
+  glViewport(0, 0, mapSize, mapSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Slope-scaled offset against acne on faces the light grazes; the receiver's normal offset
+  // does the rest, so the constant part stays small and shadows stay attached to their casters.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.6f, 2.0f);
+  glDisable(GL_CULL_FACE);  // planes and open meshes cast from both sides
+  glUseProgram(Shadow.Id());
+  DrawBatches(false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer, glm::ivec4 rect,
+                                       const ParticleSimulation* simulation) {
+  if (rect.z <= 0 || rect.w <= 0) return;
+  const CameraView v = MakeView(camera, static_cast<float>(rect.z) / static_cast<float>(rect.w));
+  Frame.ViewProjection = v.ViewProjection;
+  Frame.InverseViewProjection = glm::inverse(v.ViewProjection);
+  Frame.CameraPosition = glm::vec4(v.Eye, camera.Orthographic ? 1.0f : 0.0f);
+  Frame.CameraRight = glm::vec4(v.Right, 0.0f);
+  Frame.CameraUp = glm::vec4(v.Up, 0.0f);
+  Frame.CameraForward = glm::vec4(v.Forward, 0.0f);
+  UploadFrame();
+
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(rect.x, rect.y, rect.z, rect.w);
+  glScissor(rect.x, rect.y, rect.z, rect.w);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (camera.ClearDepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClearColor(Frame.FogColor.r, Frame.FogColor.g, Frame.FogColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+
+  glActiveTexture(GL_TEXTURE0 + Shaders::ShadowMapUnit);
+  glBindTexture(GL_TEXTURE_2D, ActiveShadowSize ? SunShadow.Texture() : 0);
+
+  const Frustum frustum(v.ViewProjection);
+  Draws.clear();
+  std::size_t opaqueCount = 0;
+  for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
+    const RenderItem& item = Scene.Items[i];
+    if (!(item.LayerBit & camera.CullingMask) || !frustum.Sees(item.Centre, item.Radius)) continue;
+    GpuMesh* mesh = Meshes.Get(item.Renderer->MeshData, FrameNumber);
+    if (!mesh) continue;
+    const bool transparent = item.Renderer->Surface.Transparent;
+    const glm::vec3 d = item.Centre - v.Eye;
+    Draws.push_back({mesh, i, transparent ? glm::dot(d, d) : -1.0f});
+    if (!transparent) ++opaqueCount;
+  }
+  // Opaque first, grouped by mesh; then the transparent ones, farthest first.
+  std::sort(Draws.begin(), Draws.end(), [](const Draw& a, const Draw& b) {
+    const bool at = a.Key >= 0.0f, bt = b.Key >= 0.0f;
+    if (at != bt) return bt;
+    if (!at) return a.Mesh < b.Mesh;
+    return a.Key > b.Key;
+  });
+  std::vector<Draw> transparent(Draws.begin() + static_cast<std::ptrdiff_t>(opaqueCount), Draws.end());
+  Draws.resize(opaqueCount);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glFrontFace(GL_CW);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glUseProgram(Lit.Id());
+  DrawBatches(false);
+
+  if (!camera.ClearDepthOnly) {
+    // Behind everything already drawn: only the uncovered pixels run the sky's shader.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(Sky.Id());
+    glBindVertexArray(EmptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++DrawCalls;
+    ++Triangles;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+  }
+
+  if (!transparent.empty()) {
+    Draws = std::move(transparent);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(Lit.Id());
+    DrawBatches(true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  if (simulation && !Scene.ParticleSystems.empty()) {
+    const int calls = Particles.Draw(Scene, *simulation, v.Eye, camera.CullingMask);
+    DrawCalls += calls;
+    Triangles += Particles.LastQuadCount() * 2;
+  }
+}
+
+void SceneRenderer::Impl::RestoreState(glm::ivec2 size) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glFrontFace(GL_CCW);
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
+  const auto start = WallClock::now();
+  DrawCalls = 0;
+  Triangles = 0;
+  ++FrameNumber;
+  size = glm::max(size, glm::ivec2(1));
+  Scene.Collect(engine);
+  if (FrameNumber % 120 == 0) Meshes.Prune();
+
+  const SceneLight light = FillLighting(Frame, RenderEnvironment::Current(), Scene.Sun,
+                                        QualitySettings::Current().SkyDetail, engine.Time().GameTime);
+  RenderShadows(MainCamera(), light, size);
+
+  ActiveSamples = std::min(QualitySettings::MsaaSamples(), MaxSamples);
+  if (ActiveSamples == 1) ActiveSamples = 0;
+  if (!MainTarget.EnsureRenderbuffers(size, ActiveSamples)) {
+    RestoreState(size);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, MainTarget.Framebuffer());
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(Frame.FogColor.r, Frame.FogColor.g, Frame.FogColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const ParticleSimulation* simulation = engine.GetSystem<ParticleSimulation>();
+  for (const Camera* camera : Scene.Cameras) {
+    if (camera->TargetTexture.empty()) {
+      RenderCamera(*camera, MainTarget.Framebuffer(), PixelRect(camera->Viewport, size), simulation);
+      continue;
+    }
+    auto& target = TextureTargets[camera->TargetTexture];
+    if (!target) target = std::make_unique<RenderTarget>();
+    const glm::ivec2 textureSize = glm::clamp(camera->TargetSize, glm::ivec2(1), glm::ivec2(4096));
+    if (!target->EnsureTexture(textureSize)) continue;
+    RenderTextures::Register(camera->TargetTexture, target->ColorTexture(), textureSize);
+    RenderCamera(*camera, target->Framebuffer(), PixelRect(camera->Viewport, textureSize), simulation);
+  }
+  if (Embedded && ActiveSamples > 0 && ResolveTarget.EnsureRenderbuffers(size, 0)) {
+    // GLES resolves samples only between identical formats, and the window's is not ours to
+    // choose: resolve into a plain RGBA8 buffer, then copy that across with conversion.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, MainTarget.Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ResolveTarget.Framebuffer());
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    ResolveTarget.ResolveToDefault(size);
+  } else {
+    MainTarget.ResolveToDefault(size);
+  }
+  RestoreState(size);
+
+  if (!ReportedGlError) {
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+      ReportedGlError = true;
+      Log::Error("render", "GL error " + std::to_string(error) + " during a frame (reported once)");
+    }
+  }
+  SubmitMs = Milliseconds(WallClock::now() - start);
+  if (MeasureGpuWait) {
+    const auto waitStart = WallClock::now();
+    glFinish();
+    GpuWaitMs = Milliseconds(WallClock::now() - waitStart);
+  } else {
+    GpuWaitMs = 0.0;
+  }
+}
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+
+SceneRenderer::~SceneRenderer() {
+  if (impl_->Initialized) {
+    for (auto& [name, target] : impl_->TextureTargets) RenderTextures::Unregister(name);
+    glDeleteBuffers(1, &impl_->FrameBuffer);
+    glDeleteBuffers(1, &impl_->InstanceBuffer);
+    glDeleteVertexArrays(1, &impl_->EmptyVertexArray);
+  }
+}
 
 bool SceneRenderer::Initialize(std::string* error) {
-  if (error) *error = "the scene renderer is not built yet";
-  return false;
+  if (impl_->Initialized) return true;
+  return impl_->Initialize(error);
 }
 
-void SceneRenderer::Render(Engine&, glm::ivec2) {
-  drawCalls_ = 0;
-  triangles_ = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+bool SceneRenderer::IsInitialized() const { return impl_->Initialized; }
+
+void SceneRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
+  if (!impl_->Initialized) {
+    impl_->DrawCalls = 0;
+    impl_->Triangles = 0;
+    return;
+  }
+  impl_->Render(engine, framebufferSize);
 }
+
+int SceneRenderer::DrawCalls() const { return impl_->DrawCalls; }
+long long SceneRenderer::Triangles() const { return impl_->Triangles; }
+double SceneRenderer::SubmitMilliseconds() const { return impl_->SubmitMs; }
+void SceneRenderer::SetMeasureGpuWait(bool measure) { impl_->MeasureGpuWait = measure; }
+double SceneRenderer::GpuWaitMilliseconds() const { return impl_->GpuWaitMs; }
+int SceneRenderer::MsaaSamples() const { return impl_->ActiveSamples; }
+int SceneRenderer::ShadowMapSize() const { return impl_->ActiveShadowSize; }
+bool SceneRenderer::IsEmbeddedContext() const { return impl_->Embedded; }
 
 }  // namespace dm

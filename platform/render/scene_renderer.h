@@ -1,5 +1,17 @@
 #pragma once
-// Draws the 3D scene of an engine into the current GL context's default framebuffer.
+// Draws the 3D scene of an engine with OpenGL 3.3 core (or GLES 3.0): every enabled camera in
+// Depth order, into its viewport of the window or into its named render texture
+// (RenderTextures), with the sun's shadow map, fog, the sky and particles, under the current
+// QualitySettings.
+//
+// The window owner creates the context (no multisampling and no depth buffer needed: the
+// renderer draws offscreen and copies the finished frame in), calls Initialize once with the
+// context current, then Render every frame before drawing the interface. On return:
+//   - the default framebuffer is bound for drawing and reading, holding the 3D frame;
+//   - viewport = the whole framebuffer; depth test, blending, face culling and scissor are
+//     disabled, the depth mask is on; no program, vertex array or texture is bound
+//     (texture unit 0 active). The interface drawer sets its own blend function.
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -11,21 +23,30 @@ class Engine;
 class SceneRenderer {
  public:
   SceneRenderer();
-  ~SceneRenderer();
+  ~SceneRenderer();  // with the context still current, so GL objects are released
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Call once with the GL context current. false with a reason when the context lacks what
-  // the renderer needs.
+  // false with a reason when the context lacks what the renderer needs.
   bool Initialize(std::string* error);
+  bool IsInitialized() const;
   void Render(Engine& engine, glm::ivec2 framebufferSize);
 
-  int DrawCalls() const { return drawCalls_; }
-  long long Triangles() const { return triangles_; }
+  // Figures of the last Render.
+  int DrawCalls() const;
+  long long Triangles() const;
+  double SubmitMilliseconds() const;   // CPU time spent in Render
+  // With measuring on, Render ends with glFinish and reports how long it waited for the GPU.
+  void SetMeasureGpuWait(bool measure);
+  double GpuWaitMilliseconds() const;
+  // What the quality settings turned into on this context.
+  int MsaaSamples() const;             // 0 when off; clamped to what the context offers
+  int ShadowMapSize() const;           // 0 when shadows are off
+  bool IsEmbeddedContext() const;      // GLES rather than desktop GL
 
  private:
-  int drawCalls_ = 0;
-  long long triangles_ = 0;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace dm

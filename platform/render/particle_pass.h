@@ -1,0 +1,46 @@
+#pragma once
+// Particles as camera-facing soft quads, or streaks along their velocity (rain), all systems
+// of a camera in one instanced draw, blended back to front.
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "platform/render/gl_program.h"
+
+namespace dm {
+
+class ParticleSimulation;
+struct RenderScene;
+
+class ParticlePass {
+ public:
+  ParticlePass() = default;
+  ~ParticlePass();
+  ParticlePass(const ParticlePass&) = delete;
+  ParticlePass& operator=(const ParticlePass&) = delete;
+
+  bool Initialize(bool embedded, std::string* error);
+  // Expects the Frame block bound and depth testing on; leaves blending as it found it off.
+  // Returns the number of draw calls made (0 or 1).
+  int Draw(const RenderScene& scene, const ParticleSimulation& simulation, glm::vec3 cameraPosition,
+           unsigned cullingMask);
+  long long LastQuadCount() const { return lastCount_; }
+
+ private:
+  struct Instance {
+    float PositionSize[4];
+    float Color[4];
+    float Velocity[4];
+  };
+  GlProgram program_;
+  GLuint vertexArray_ = 0;
+  GLuint buffer_ = 0;
+  std::vector<Instance> instances_;
+  std::vector<std::pair<float, const void*>> order_;
+  std::vector<std::pair<float, std::size_t>> particleOrder_;
+  long long lastCount_ = 0;
+};
+
+}  // namespace dm

@@ -1,0 +1,336 @@
+#include "platform/render/shader_sources.h"
+
+// Colours arrive as the designers picked them (sRGB); lighting happens in linear light and the
+// result is tone-mapped gently and encoded back for the 8-bit framebuffer.
+namespace dm::Shaders {
+namespace {
+
+const char* const FrameBlock = R"GLSL(
+layout(std140) uniform Frame {
+  mat4 ViewProjection;
+  mat4 InverseViewProjection;
+  mat4 LightViewProjection;
+  vec4 CameraPosition;   // xyz; w 1 for orthographic cameras
+  vec4 CameraRight;
+  vec4 CameraUp;
+  vec4 CameraForward;
+  vec4 SunDirection;     // towards the sun; w how far above the horizon it shows (0..1)
+  vec4 SunColor;         // linear, intensity applied
+  vec4 SkyAmbient;       // linear light from above
+  vec4 GroundAmbient;    // linear light bounced from below
+  vec4 FogColor;         // linear; w fog density per metre
+  vec4 ShadowParams;     // x mode (0 off, 1 hard, 2 soft), y metres per texel, z reach, w 1/map size
+  vec4 SkyZenith;        // linear; w cloud cover
+  vec4 SkyHorizon;       // linear; w star visibility
+  vec4 CloudColor;       // linear; w sky detail (0, 1, 2)
+  vec4 MoonDirection;    // towards the moon; w intensity
+  vec4 Misc;             // x wetness, y exposure, z seconds, w lightning flash
+};
+)GLSL";
+
+const char* const ColorHelpers = R"GLSL(
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+// Linear below 0.8, then a soft shoulder: bright sun on pale paint keeps its shape instead of
+// clipping to flat white.
+vec3 ToneMap(vec3 c) {
+  c *= Misc.y;
+  vec3 over = max(c - vec3(0.8), vec3(0.0));
+  vec3 shoulder = vec3(0.8) + 0.2 * (vec3(1.0) - exp(-over / 0.2));
+  return pow(mix(c, shoulder, step(vec3(0.8), c)), vec3(1.0 / 2.2));
+}
+
+vec3 ApplyFog(vec3 color, vec3 worldPosition) {
+  float d = length(worldPosition - CameraPosition.xyz) * FogColor.w;
+  float visible = exp(-d * d);
+  return mix(FogColor.rgb, color, visible);
+}
+)GLSL";
+
+const char* const LitVertexBody = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmissive;   // rgb; w 1 when unlit
+layout(location = 10) in vec4 iParams;    // x roughness, y receives shadows
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmissive;
+out vec4 vParams;
+
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  mat3 m = mat3(model);
+  // The cofactor matrix: the inverse transpose up to scale, so stretched boxes keep their
+  // normals square to their faces; the determinant's sign keeps mirrored objects right.
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
+  vNormal = cofactor * aNormal * handedness;
+  vWorldPosition = world.xyz;
+  vColor = aColor * iColor;
+  vEmissive = iEmissive;
+  vParams = iParams;
+  gl_Position = ViewProjection * world;
+}
+)GLSL";
+
+const char* const LitFragmentBody = R"GLSL(
+uniform sampler2DShadow uShadowMap;
+
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmissive;
+in vec4 vParams;
+out vec4 FragColor;
+
+const vec2 Poisson[12] = vec2[12](
+  vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
+  vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
+  vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
+
+float SunShadow(vec3 n, float nDotL) {
+  if (ShadowParams.x < 0.5 || vParams.y < 0.5) return 1.0;
+  // Normal offset: step off the surface by about a texel (more where the light grazes it) so
+  // a face never shadows itself, without pushing the shadow away from its caster.
+  float texel = ShadowParams.y;
+  vec3 p = vWorldPosition + n * texel * (1.2 + 1.5 * (1.0 - nDotL));
+  vec4 ls = LightViewProjection * vec4(p, 1.0);
+  vec3 uvz = ls.xyz * 0.5 + 0.5;
+  if (uvz.x <= 0.0 || uvz.x >= 1.0 || uvz.y <= 0.0 || uvz.y >= 1.0 || uvz.z >= 1.0) return 1.0;
+  float lit;
+  if (ShadowParams.x < 1.5) {
+    lit = texture(uShadowMap, uvz);
+  } else {
+    float sum = 0.0;
+    float radius = 1.8 * ShadowParams.w;
+    for (int i = 0; i < 12; ++i) sum += texture(uShadowMap, vec3(uvz.xy + Poisson[i] * radius, uvz.z));
+    lit = sum / 12.0;
+  }
+  // Shadows fade out before the edge of the area the map covers.
+  float distanceToCamera = length(vWorldPosition - CameraPosition.xyz);
+  float fade = smoothstep(0.8 * ShadowParams.z, ShadowParams.z, distanceToCamera);
+  return mix(lit, 1.0, fade);
+}
+
+void main() {
+  vec3 albedo = ToLinear(vColor.rgb);
+  vec3 emissive = ToLinear(vEmissive.rgb);
+  vec3 color;
+  if (vEmissive.w > 0.5) {
+    color = albedo + emissive;
+  } else {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = SunDirection.xyz;
+    vec3 v = normalize(CameraPosition.xyz - vWorldPosition);
+    float wet = Misc.x;
+    albedo *= mix(1.0, 0.6, wet);
+    float roughness = mix(vParams.x, 0.2, wet);
+    float nDotL = max(dot(n, l), 0.0);
+    float shadow = nDotL > 0.0 ? SunShadow(n, nDotL) : 1.0;
+    vec3 ambient = mix(GroundAmbient.rgb, SkyAmbient.rgb, n.y * 0.5 + 0.5) + vec3(0.8, 0.85, 1.0) * Misc.w;
+    float shininess = mix(128.0, 6.0, roughness);
+    vec3 h = normalize(l + v);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    float specular = fresnel * pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * (1.0 - roughness);
+    vec3 direct = SunColor.rgb * nDotL * shadow;
+    color = albedo * (ambient + direct) + direct * specular + emissive;
+  }
+  color = ApplyFog(color, vWorldPosition);
+  // Unlit surfaces show their colour as picked (markers, screens, backdrops): no tone curve.
+  vec3 encoded = vEmissive.w > 0.5 ? pow(color, vec3(1.0 / 2.2)) : ToneMap(color);
+  FragColor = vec4(encoded, vColor.a);
+}
+)GLSL";
+
+const char* const ShadowVertexBody = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  gl_Position = LightViewProjection * (model * vec4(aPosition, 1.0));
+}
+)GLSL";
+
+const char* const ShadowFragmentBody = R"GLSL(
+out vec4 FragColor;
+void main() { FragColor = vec4(1.0); }
+)GLSL";
+
+const char* const SkyVertexBody = R"GLSL(
+out vec2 vNdc;
+void main() {
+  // One triangle covering the screen, at the far plane.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)GLSL";
+
+const char* const SkyFragmentBody = R"GLSL(
+in vec2 vNdc;
+out vec4 FragColor;
+
+float Hash(vec2 p) {
+  p = fract(p * vec2(123.34, 456.21));
+  p += dot(p, p + 45.32);
+  return fract(p.x * p.y);
+}
+
+float Noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+
+float Clouds(vec2 p) {
+  float sum = 0.0;
+  float amplitude = 0.55;
+  for (int i = 0; i < 5; ++i) {
+    sum += amplitude * Noise(p);
+    p = p * 2.03 + vec2(17.1, 9.2);
+    amplitude *= 0.5;
+  }
+  return sum;
+}
+
+void main() {
+  vec4 a = InverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 b = InverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float h = dir.y;
+  float detail = CloudColor.w;
+
+  vec3 sky = mix(SkyHorizon.rgb, SkyZenith.rgb, pow(clamp(h, 0.0, 1.0), 0.45));
+  // Below the horizon the haze deepens a little, so a camera looking down past the terrain's
+  // edge sees ground-like haze rather than a mirrored sky.
+  sky = mix(sky, SkyHorizon.rgb * 0.8 + GroundAmbient.rgb * 0.2, smoothstep(0.0, -0.3, h));
+
+  vec3 sunDir = SunDirection.xyz;
+  float cosSun = max(dot(dir, sunDir), 0.0);
+  float sunUp = SunDirection.w;
+  if (detail > 1.5) sky += SunColor.rgb * (0.18 * pow(cosSun, 8.0) + 0.35 * pow(cosSun, 90.0)) * sunUp;
+
+  float night = SkyHorizon.w;
+  if (detail > 1.5 && night > 0.0 && h > 0.0) {
+    vec3 cell = floor(dir * 260.0);
+    float star = Hash(cell.xy + cell.z * 17.0);
+    float twinkle = 0.75 + 0.25 * sin(Misc.z * 3.0 + star * 40.0);
+    sky += vec3(step(0.9975, star) * twinkle * night * smoothstep(0.0, 0.2, h));
+  }
+
+  float moon = MoonDirection.w;
+  if (moon > 0.0) {
+    float cosMoon = dot(dir, MoonDirection.xyz);
+    sky += vec3(0.9, 0.92, 1.0) * moon * (smoothstep(0.99965, 0.99975, cosMoon) * 1.5 +
+                                          (detail > 1.5 ? 0.08 * pow(max(cosMoon, 0.0), 60.0) : 0.0));
+  }
+
+  float sunDisc = smoothstep(0.99955, 0.99975, cosSun) * sunUp;
+  sky += SunColor.rgb * sunDisc * 4.0;
+
+  float cover = SkyZenith.w;
+  if (detail > 0.5 && cover > 0.001 && h > 0.0) {
+    vec2 uv = dir.xz / (h + 0.08) * 1.6 + vec2(Misc.z * 0.004, Misc.z * 0.0015);
+    float n = Clouds(uv);
+    float density = smoothstep(1.0 - cover * 0.9 - 0.15, 1.0 - cover * 0.9 + 0.25, n);
+    density *= smoothstep(0.0, 0.12, h);
+    float thickness = smoothstep(0.3, 1.0, n) * (0.4 + 0.6 * cover);
+    vec3 lit = CloudColor.rgb * (SkyAmbient.rgb * 1.1 + SunColor.rgb * 0.55 * (1.0 - 0.6 * thickness));
+    lit += SunColor.rgb * 0.3 * pow(cosSun, 6.0) * (1.0 - thickness) * sunUp;
+    sky = mix(sky, lit, density * (0.55 + 0.45 * cover));
+    sky *= mix(1.0, 0.7, cover * cover * 0.6);
+  }
+
+  // The fog meets the sky at the horizon, so distant hills fade into it rather than cut out.
+  float haze = clamp(FogColor.w * 700.0, 0.0, 1.0) * (1.0 - smoothstep(-0.02, 0.14, h));
+  sky = mix(sky, FogColor.rgb, haze);
+  sky += vec3(0.8, 0.85, 1.0) * Misc.w * 0.6;
+  FragColor = vec4(ToneMap(sky), 1.0);
+}
+)GLSL";
+
+const char* const ParticleVertexBody = R"GLSL(
+layout(location = 0) in vec4 iPositionSize;
+layout(location = 1) in vec4 iColor;
+layout(location = 2) in vec4 iVelocity;   // xyz; w 1 for a streak along the velocity
+
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorldPosition;
+out float vStreak;
+
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vec3 centre = iPositionSize.xyz;
+  float size = iPositionSize.w;
+  vec3 offset;
+  if (iVelocity.w > 0.5) {
+    float speed = length(iVelocity.xyz);
+    vec3 axis = speed > 1e-4 ? iVelocity.xyz / speed : vec3(0.0, 1.0, 0.0);
+    vec3 toCamera = normalize(CameraPosition.xyz - centre);
+    vec3 side = cross(axis, toCamera);
+    side = length(side) > 1e-4 ? normalize(side) : CameraRight.xyz;
+    float lengthMetres = max(size * 2.0, speed * 0.045);
+    offset = side * corner.x * size * 0.5 + axis * corner.y * lengthMetres * 0.5;
+  } else {
+    offset = (CameraRight.xyz * corner.x + CameraUp.xyz * corner.y) * size * 0.5;
+  }
+  vCorner = corner;
+  vColor = iColor;
+  vStreak = iVelocity.w;
+  vWorldPosition = centre + offset;
+  gl_Position = ViewProjection * vec4(vWorldPosition, 1.0);
+}
+)GLSL";
+
+const char* const ParticleFragmentBody = R"GLSL(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorldPosition;
+in float vStreak;
+out vec4 FragColor;
+
+void main() {
+  float shape;
+  if (vStreak > 0.5)
+    shape = (1.0 - abs(vCorner.x)) * (1.0 - vCorner.y * vCorner.y);
+  else
+    shape = 1.0 - smoothstep(0.2, 1.0, length(vCorner));
+  float alpha = vColor.a * shape;
+  if (alpha < 0.003) discard;
+  vec3 light = SkyAmbient.rgb * 0.9 + SunColor.rgb * 0.45 + vec3(0.8, 0.85, 1.0) * Misc.w;
+  vec3 color = ApplyFog(ToLinear(vColor.rgb) * light, vWorldPosition);
+  FragColor = vec4(ToneMap(color), alpha);
+}
+)GLSL";
+
+std::string Compose(const char* body) { return std::string(FrameBlock) + ColorHelpers + body; }
+
+}  // namespace
+
+std::string LitVertex() { return Compose(LitVertexBody); }
+std::string LitFragment() { return Compose(LitFragmentBody); }
+std::string ShadowVertex() { return std::string(FrameBlock) + ShadowVertexBody; }
+std::string ShadowFragment() { return ShadowFragmentBody; }
+std::string SkyVertex() { return SkyVertexBody; }
+std::string SkyFragment() { return Compose(SkyFragmentBody); }
+std::string ParticleVertex() { return Compose(ParticleVertexBody); }
+std::string ParticleFragment() { return Compose(ParticleFragmentBody); }
+
+}  // namespace dm::Shaders

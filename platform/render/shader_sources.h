@@ -1,0 +1,26 @@
+#pragma once
+// GLSL of the scene renderer, written for "#version 330 core" and "#version 300 es" alike
+// (GlProgram puts the version line in front): no implicit int-to-float conversions, explicit
+// attribute locations, uniform blocks bound from the C++ side.
+#include <string>
+
+namespace dm::Shaders {
+
+// Each function returns a whole shader body (the frame block and shared helpers included).
+std::string LitVertex();
+std::string LitFragment();
+std::string ShadowVertex();
+std::string ShadowFragment();
+std::string SkyVertex();
+std::string SkyFragment();
+std::string ParticleVertex();
+std::string ParticleFragment();
+
+// Attribute locations shared by the mesh and instance layouts.
+constexpr unsigned PositionLocation = 0, NormalLocation = 1, ColorLocation = 2, UvLocation = 3;
+constexpr unsigned ModelLocation = 4;  // four columns: 4..7
+constexpr unsigned InstanceColorLocation = 8, InstanceEmissiveLocation = 9, InstanceParamsLocation = 10;
+constexpr unsigned FrameBlockBinding = 0;
+constexpr int ShadowMapUnit = 0;
+
+}  // namespace dm::Shaders
