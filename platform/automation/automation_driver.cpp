@@ -47,8 +47,21 @@ CommandResult NeedArgs(const AutomationDriver::Arguments& args, std::size_t coun
 }  // namespace
 
 AutomationDriver::AutomationDriver(Engine& engine, FrameRunner& runner) : engine_(engine), runner_(runner) {
+  // Lines are kept for "expect-log" and still reach standard error as they would without us.
+  Log::SetSink([this](Log::Level level, std::string_view category, std::string_view message) {
+    const char* name = level == Log::Level::Error ? "error" : level == Log::Level::Warning ? "warning" : "info";
+    log_.push_back({name, std::string(category), std::string(message)});
+    if (log_.size() > 10000) {
+      log_.erase(log_.begin(), log_.begin() + 5000);
+      logAsked_ = logAsked_ > 5000 ? logAsked_ - 5000 : 0;
+    }
+    if (level != Log::Level::Info)
+      std::cerr << "[" << category << "] " << name << ": " << message << std::endl;
+  });
   RegisterBuiltins();
 }
+
+AutomationDriver::~AutomationDriver() { Log::SetSink({}); }
 
 void AutomationDriver::RegisterCommand(std::string name, std::string usage, CommandHandler handler) {
   commands_[std::move(name)] = Command{std::move(usage), std::move(handler)};
@@ -244,6 +257,26 @@ void AutomationDriver::RegisterBuiltins() {
       return CommandResult::Failure("expected scene \"" + args[0] + "\", the active scene is \"" +
                                     engine_.ActiveSceneName() + "\"");
     return CommandResult::Success();
+  });
+
+  RegisterQuery("log", [this](const Arguments&) {
+    nlohmann::json lines = nlohmann::json::array();
+    for (std::size_t i = logAsked_; i < log_.size(); ++i)
+      lines.push_back({{"level", log_[i].Level}, {"category", log_[i].Category}, {"message", log_[i].Message}});
+    logAsked_ = log_.size();
+    return nlohmann::json{{"log", lines}};
+  });
+  // Whether a line containing TEXT was logged since the last ask (the lines are consumed).
+  RegisterCommand("expect-log", "expect-log TEXT", [this](const Arguments& args, std::ostream&) {
+    if (args.size() != 1) return CommandResult::Failure("usage: expect-log TEXT");
+    for (std::size_t i = logAsked_; i < log_.size(); ++i) {
+      const LogLine& line = log_[i];
+      if (("[" + line.Category + "] " + line.Message).find(args[0]) != std::string::npos) {
+        logAsked_ = i + 1;
+        return CommandResult::Success();
+      }
+    }
+    return CommandResult::Failure("nothing logged containing " + nlohmann::json(args[0]).dump());
   });
 
   auto activeCheck = [this](const char* name, bool wanted) {

@@ -31,6 +31,9 @@ class AutomationDriver {
   using Query = std::function<nlohmann::json(const Arguments& args)>;
 
   AutomationDriver(Engine& engine, FrameRunner& runner);
+  ~AutomationDriver();
+  AutomationDriver(const AutomationDriver&) = delete;
+  AutomationDriver& operator=(const AutomationDriver&) = delete;
 
   // `name` is the first word of a line; `usage` is shown by "help".
   void RegisterCommand(std::string name, std::string usage, CommandHandler handler);
@@ -62,6 +65,13 @@ class AutomationDriver {
   FrameRunner& runner_;
   std::map<std::string, Command, std::less<>> commands_;
   std::map<std::string, Query, std::less<>> queries_;
+  struct LogLine {
+    std::string Level;
+    std::string Category;
+    std::string Message;
+  };
+  std::vector<LogLine> log_;  // every line logged while the driver runs (also sent to stderr)
+  std::size_t logAsked_ = 0;  // lines before this were returned by an earlier ask
   int lineNumber_ = 0;
   bool stopped_ = false;
 };

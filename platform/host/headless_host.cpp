@@ -18,7 +18,6 @@ int RunHeadless(const HostOptions& options, const GameDescription& game) {
     std::cerr << "dunmarrow: " << error << "\n";
     return 2;
   }
-  if (!options.AudioCapture.empty()) session->Audio().StartCapture(options.AudioCapture);
   Platform::ClearQuitRequest();
   session->StartGame(game);
   HeadlessRunner runner(session->GetEngine(), clock, options.HeadlessFrameSeconds);

@@ -1,5 +1,7 @@
 #include "platform/host/host_session.h"
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <system_error>
@@ -44,16 +46,19 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
   }
   PreferenceStore::SetCurrent(session->preferences_.get());
   session->engine_ = std::make_unique<Engine>(clock);
-  session->audio_ = std::make_unique<AudioSystem>(std::move(audioBackend));
-  session->engine_->AddSystem(session->audio_.get());
+  session->audio_ = std::make_unique<AudioSystem>(*session->engine_, std::move(audioBackend));
+  if (!options.AudioCapture.empty()) {
+    std::string captureError;
+    if (!session->audio_->EnableCapture(options.AudioCapture, &captureError))
+      Log::Error("audio", "no capture to " + options.AudioCapture.string() + ": " + captureError);
+  }
   return session;
 }
 
 HostSession::~HostSession() {
   Shutdown();
-  if (engine_ && audio_) engine_->RemoveSystem(audio_.get());
-  engine_.reset();
   audio_.reset();
+  engine_.reset();
   PreferenceStore::SetCurrent(nullptr);
 }
 
@@ -74,6 +79,29 @@ int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
     if (args.size() != 1) return {{"error", "usage: print pref KEY"}};
     return PreferenceJson(*preferences_, args[0]);
   });
+  driver.RegisterCommand("set-pref", "set-pref KEY string|int|float VALUE", [this](const AutomationDriver::Arguments& args, std::ostream&) {
+    if (args.size() != 3) return CommandResult::Failure("usage: set-pref KEY string|int|float VALUE");
+    try {
+      if (args[1] == "string") {
+        preferences_->SetString(args[0], args[2]);
+      } else if (args[1] == "int") {
+        std::size_t used = 0;
+        const long value = std::stol(args[2], &used);
+        if (used != args[2].size() || value < INT32_MIN || value > INT32_MAX) throw std::out_of_range("int");
+        preferences_->SetInt(args[0], std::int32_t(value));
+      } else if (args[1] == "float") {
+        std::size_t used = 0;
+        const float value = std::stof(args[2], &used);
+        if (used != args[2].size()) throw std::invalid_argument("float");
+        preferences_->SetFloat(args[0], value);
+      } else {
+        return CommandResult::Failure("the type must be string, int or float");
+      }
+    } catch (const std::exception&) {
+      return CommandResult::Failure("\"" + args[2] + "\" is not a valid " + args[1]);
+    }
+    return CommandResult::Success();
+  });
   driver.RegisterQuery("prefs", [this](const AutomationDriver::Arguments&) {
     nlohmann::json all = nlohmann::json::object();
     for (const PreferenceEntry& entry : preferences_->All())
@@ -83,7 +111,7 @@ int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
   driver.RegisterQuery("sounds", [this](const AutomationDriver::Arguments&) {
     nlohmann::json list = nlohmann::json::array();
     for (const PlayedSound& played : audio_->TakePlayedSounds())
-      list.push_back({{"clip", played.Clip}, {"source", played.Source}, {"time", played.Time}});
+      list.push_back({{"clip", played.Clip}, {"source", played.Source}, {"time", played.RealTime}});
     return nlohmann::json{{"sounds", list}};
   });
   if (game.RegisterAutomation) game.RegisterAutomation(driver);
