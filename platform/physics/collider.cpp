@@ -28,7 +28,12 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
-  if (slot_) WorldOf(*this)->ColliderReshaped(*this);
+  PhysicsWorld::Impl* world = WorldOf(*this);
+  if (!world) return;
+  if (slot_)
+    world->ColliderReshaped(*this);
+  else if (IsCreated() && IsActiveAndEnabled())
+    world->AddCollider(*this);  // a shape that could not be made before may be complete now
 }
 
 void Collider::SetCenter(const glm::vec3& center) {

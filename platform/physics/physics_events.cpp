@@ -244,14 +244,13 @@ void PhysicsWorld::Impl::DispatchQueue() {
 }
 
 void PhysicsWorld::Impl::Deliver(const PendingEvent& e) {
-  auto live = [&]() {
-    if (!e.RequireLive) return true;
+  if (e.RequireLive) {
+    // Once one side has heard an event, the other hears it too, whatever the first did.
     const Collider* a = e.ColliderA.Get();
     const Collider* b = e.ColliderB.Get();
-    return a && b && a->IsSimulated() && b->IsSimulated();
-  };
+    if (!a || !b || !a->IsSimulated() || !b->IsSimulated()) return;
+  }
   for (int side = 0; side < 2; ++side) {
-    if (!live()) return;
     SceneObject* self = EngineRef.Resolve(side == 0 ? e.ObjectA : e.ObjectB);
     SceneObject* selfBody = EngineRef.Resolve(side == 0 ? e.BodyA : e.BodyB);
     SceneObject* other = EngineRef.Resolve(side == 0 ? e.ObjectB : e.ObjectA);
