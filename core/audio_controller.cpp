@@ -1,0 +1,120 @@
+#include "core/audio_controller.h"
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sound_library.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/prefs/preference_store.h"
+
+namespace dm {
+
+namespace {
+
+ComponentHandle<AudioSource> MakeSource(Engine& engine, SceneObject& parent, const char* name,
+                                        AudioMixerGroup* group, AudioClipPtr clip) {
+  SceneObject* object = engine.CreateObject(name, &parent);
+  AudioSource* source = object->AddComponent<AudioSource>();
+  source->OutputGroup = group;
+  source->Clip = std::move(clip);
+  return source->HandleAs<AudioSource>();
+}
+
+// Fills whatever the controller lacks from the platform: the audio system's mixer groups, two
+// sources on child objects, and the library's clips.
+void ProvideContent(Engine& engine, AudioController& controller) {
+  if (AudioSystem* audio = AudioSystem::Of(engine)) {
+    AudioMixer& mixer = audio->Mixer();
+    if (!controller.MasterAMG) controller.MasterAMG = &mixer.Master();
+    if (!controller.MusicAMG) controller.MusicAMG = mixer.FindGroup("Music");
+    if (!controller.SfxAMG) controller.SfxAMG = mixer.FindGroup("Sfx");
+  }
+  SceneObject& object = controller.Object();
+  if (!controller.SFX_AudioSource.Get())
+    controller.SFX_AudioSource = MakeSource(engine, object, "SFX", controller.SfxAMG, nullptr);
+  if (!controller.BtnClick_AudioSource.Get())
+    controller.BtnClick_AudioSource =
+        MakeSource(engine, object, "BtnClick", controller.SfxAMG, SoundLibrary::Get("BtnClick"));
+  if (!controller.TrailerAttachClip) controller.TrailerAttachClip = SoundLibrary::Get("TrailerAttach");
+  if (!controller.AchievementClip) controller.AchievementClip = SoundLibrary::Get("Achievement");
+  if (!controller.ErrorClip) controller.ErrorClip = SoundLibrary::Get("Error");
+  if (!controller.TransitionClip) controller.TransitionClip = SoundLibrary::Get("Transition");
+  if (!controller.AlertClip) controller.AlertClip = SoundLibrary::Get("Alert");
+}
+
+}  // namespace
+
+AudioController* AudioController::Instance() {
+  if (AudioController* existing = instance.Get()) return existing;
+  Engine& engine = Engine::Current();
+  SceneObject* object = engine.CreateObject("AudioController");
+  AudioController* controller = object->AddComponent<AudioController>();
+  // Inside a scene build the creation step waits for the build's end; recording the instance
+  // here keeps a second call from making a second controller meanwhile.
+  instance = controller->HandleAs<AudioController>();
+  ProvideContent(engine, *controller);
+  return controller;
+}
+
+void AudioController::OnCreate() {
+  if (AudioController* existing = instance.Get(); existing && existing != this) {
+    // Nothing of this object may be touched after this: it is gone.
+    GetEngine().DestroyImmediate(&Object());
+    return;
+  }
+  instance = HandleAs<AudioController>();
+  GetEngine().MarkSurvivesSceneLoad(&Object());
+}
+
+void AudioController::OnFirstFrame() {
+  PreferenceStore& preferences = PreferenceStore::Current();
+  if (MasterAMG) MasterAMG->Mixer().SetFloat("MasterEx", preferences.GetFloat("MasterVolume"));
+  if (MusicAMG) MusicAMG->Mixer().SetFloat("MusicEx", preferences.GetFloat("MusicVolume"));
+  if (SfxAMG) SfxAMG->Mixer().SetFloat("SfxEx", preferences.GetFloat("SfxVolume"));
+}
+
+void AudioController::OnDestroy() {
+  // Engines come and go in one process (tests, tools); a stale handle must not outlive them.
+  if (instance.Get() == this) instance = {};
+}
+
+void AudioController::PlaySFX(std::string_view sfxName) {
+  AudioSource* effect = SFX_AudioSource.Get();
+  if (effect && effect->IsPlaying()) effect->Stop();
+  if (sfxName == "BtnClick") {
+    if (AudioSource* click = BtnClick_AudioSource.Get()) click->Play();
+    return;
+  }
+  if (effect) {
+    if (sfxName == "Transition")
+      effect->Clip = TransitionClip;
+    else if (sfxName == "Achievement")
+      effect->Clip = AchievementClip;
+    else if (sfxName == "Error")
+      effect->Clip = ErrorClip;
+    else if (sfxName == "TrailerAttach")
+      effect->Clip = TrailerAttachClip;
+    else if (sfxName == "Alert")
+      effect->Clip = AlertClip;
+    effect->Play();
+  }
+}
+
+void AudioController::PlayButtonClick() {
+  if (AudioSource* click = BtnClick_AudioSource.Get()) click->Play();
+}
+
+AudioController* BuildAudioController(Engine& engine) {
+  ComponentHandle<AudioController> handle;
+  {
+    // Fields are set before the creation step runs, as a scene file would set them.
+    Engine::BuildScope scope(engine);
+    SceneObject* object = engine.CreateObject("AudioController");
+    AudioController* controller = object->AddComponent<AudioController>();
+    ProvideContent(engine, *controller);
+    handle = controller->HandleAs<AudioController>();
+  }
+  return handle.Get();
+}
+
+}  // namespace dm

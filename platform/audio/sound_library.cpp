@@ -1,0 +1,79 @@
+#include "platform/audio/sound_library.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/audio/sound_recipes.h"
+#include "platform/engine/log.h"
+
+namespace dm {
+namespace {
+
+struct Entry {
+  std::string_view Name;
+  AudioClipPtr (*Make)();
+  bool Loop;
+};
+
+constexpr Entry Entries[] = {
+    {"BtnClick", &sounds::BtnClick, false},
+    {"Transition", &sounds::Transition, false},
+    {"Achievement", &sounds::Achievement, false},
+    {"Error", &sounds::Error, false},
+    {"TrailerAttach", &sounds::TrailerAttach, false},
+    {"Alert", &sounds::Alert, false},
+    {"MenuMusic", &sounds::MenuMusic, true},
+    {"EngineHum", &sounds::EngineHum, true},
+    {"EngineStart", &sounds::EngineStart, false},
+    {"Horn", &sounds::Horn, false},
+    {"HornLow", &sounds::HornLow, false},
+    {"SeatBeltWarning", &sounds::SeatBeltWarning, false},
+    {"SeatBeltFastened", &sounds::SeatBeltFastened, false},
+    {"HandBrake", &sounds::HandBrake, false},
+    {"HandBrakePressure", &sounds::HandBrakePressure, false},
+    {"IndicatorTick", &sounds::IndicatorTick, false},
+    {"ReverseBeep", &sounds::ReverseBeep, true},
+};
+
+const Entry* FindEntry(std::string_view name) {
+  for (const Entry& e : Entries)
+    if (e.Name == name) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+AudioClipPtr SoundLibrary::Get(std::string_view name) {
+  const Entry* entry = FindEntry(name);
+  if (!entry) {
+    std::string known;
+    for (const Entry& e : Entries) known += (known.empty() ? "" : ", ") + std::string(e.Name);
+    Log::Warning("audio", "no sound named \"" + std::string(name) + "\" in the library (known: " + known + ")");
+    return nullptr;
+  }
+  static std::mutex mutex;
+  static std::map<std::string_view, AudioClipPtr> made;
+  std::lock_guard lock(mutex);
+  AudioClipPtr& clip = made[entry->Name];
+  if (!clip) clip = entry->Make();
+  return clip;
+}
+
+bool SoundLibrary::Has(std::string_view name) { return FindEntry(name) != nullptr; }
+
+const std::vector<std::string_view>& SoundLibrary::Names() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> out;
+    for (const Entry& e : Entries) out.push_back(e.Name);
+    return out;
+  }();
+  return names;
+}
+
+bool SoundLibrary::IsLoop(std::string_view name) {
+  const Entry* entry = FindEntry(name);
+  return entry && entry->Loop;
+}
+
+}  // namespace dm
