@@ -1,0 +1,63 @@
+// What hangs on the truck besides body, wheels and lamps: the camera mounts and the anchors
+// of the fixed camera views, the side mirrors, and the exhaust with its smoke.
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/vehicle/look_rotation.h"
+#include "platform/vehicle/truck_parts.h"
+
+namespace dm {
+namespace {
+
+SceneObject* Mount(SceneObject* parent, const char* name, const glm::vec3& position, const glm::vec3& lookAt) {
+  return TruckParts::Empty(parent, name, position, LookRotation(lookAt - position));
+}
+
+}  // namespace
+
+void BuildTruckMounts(SceneObject& truck, const TruckSpec& spec, const TruckLayout& l) {
+  using namespace TruckParts;
+  SceneObject* mounts = Empty(&truck, "CameraMounts", glm::vec3(0.0f));
+  // The driver sits on the left.
+  const glm::vec3 eye(-0.36f, l.Roof - 0.38f, l.CabMiddle() + 0.1f);
+  Mount(mounts, "FirstPersonCamera", eye, eye + glm::vec3(0.0f, -0.08f, 1.0f));
+  // The wheel camera rides low beside the front left wheel, looking ahead along the flank.
+  const glm::vec3 wheelCam(-(l.HalfWidth + 0.45f), spec.WheelRadius + 0.45f, l.FrontAxle - 1.7f);
+  const glm::vec3 wheelLook(-l.HalfWidth, spec.WheelRadius, l.FrontAxle + 2.5f);
+  Mount(mounts, "OldWheelcamPos", wheelCam, wheelLook);
+  Mount(mounts, "WheelCameraPosition", wheelCam, wheelLook);
+  const glm::vec3 middle(0.0f, l.Deck, 0.0f);
+  Mount(mounts, "FrontCameraPosition", {0.0f, l.Roof + 0.4f, l.HalfLength + 4.0f}, middle);
+  Mount(mounts, "RightSideCameraPoition", {l.HalfWidth + 4.5f, l.Roof + 0.2f, 0.4f}, middle);
+  Mount(mounts, "LeftSideCameraPosition", {-(l.HalfWidth + 4.5f), l.Roof + 0.2f, 0.4f}, middle);
+  Mount(mounts, "TopCameraPosition", {0.0f, l.Roof + 7.0f, -3.5f}, middle + glm::vec3(0.0f, 0.0f, 0.6f));
+
+  const Material trim = Paint(spec.TrimColour, 0.5f);
+  const Material mirror = Paint({0.55f, 0.62f, 0.68f, 1.0f}, 0.05f);
+  for (float side : {-1.0f, 1.0f}) {
+    SceneObject* holder = Empty(&truck, side < 0 ? "SideMirrorLeft" : "SideMirrorRight",
+                                {side * (l.HalfWidth + 0.1f), l.HoodTop + 0.22f, l.CabFront - 0.2f});
+    Box(holder, "Housing", {0.08f, 0.2f, 0.14f}, glm::vec3(0.0f), trim);
+    Box(holder, "Glass", {0.07f, 0.17f, 0.01f}, {0.0f, 0.0f, -0.075f}, mirror);
+  }
+
+  // Smoke leaves the pipe backwards (a particle system emits along its object's up axis).
+  const glm::vec3 pipe(-(l.HalfWidth - 0.35f), spec.RideHeight + 0.04f, -l.HalfLength - 0.02f);
+  SceneObject* exhaust = Empty(&truck, "Exhaust", pipe, glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+  Part(exhaust, "Pipe", Meshes::Cylinder(0.04f, 0.25f, 12), {0.0f, -0.1f, 0.0f}, Paint({0.25f, 0.25f, 0.26f, 1.0f}, 0.4f));
+  auto* smoke = exhaust->AddComponent<ParticleSystem>();
+  smoke->PlayOnCreate = false;
+  smoke->MaxParticles = 2;
+  smoke->EmissionRate = 14.0f;
+  smoke->StartLifetime = 1.6f;
+  smoke->StartSpeed = 0.9f;
+  smoke->StartSize = 0.12f;
+  smoke->EndSize = 0.8f;
+  smoke->StartColor = {0.32f, 0.32f, 0.33f, 0.45f};
+  smoke->EndColor = {0.5f, 0.5f, 0.5f, 0.0f};
+  smoke->Gravity = {0.0f, 0.5f, 0.0f};
+  smoke->ConeAngleDegrees = 18.0f;
+}
+
+}  // namespace dm

@@ -1,0 +1,42 @@
+#pragma once
+// What makes one garage truck differ from the next: its size, look, weight and engine. The
+// builder (truck_builder.h) turns a spec into a drivable truck.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace dm {
+
+struct TruckSpec {
+  std::string Name = "Pickup";
+  glm::vec4 BodyColour{0.70f, 0.12f, 0.10f, 1.0f};
+  glm::vec4 TrimColour{0.12f, 0.12f, 0.13f, 1.0f};
+
+  // Size, metres. The truck's origin sits on the ground under the middle of its wheelbase;
+  // it faces +z with its right along +x.
+  float Length = 5.2f;       // bumper to bumper
+  float Width = 1.9f;
+  float RoofHeight = 1.85f;  // ground to the cab roof
+  float RideHeight = 0.48f;  // ground to the underside of the body
+  float BedLength = 1.8f;
+  float Wheelbase = 3.1f;
+  float TrackWidth = 1.62f;  // between the wheel centres across the truck
+  float WheelRadius = 0.40f;
+  float WheelWidth = 0.28f;
+
+  // Feel.
+  float Mass = 1900.0f;        // kg
+  float PeakTorque = 290.0f;   // N·m at the flywheel
+  float MaxEngineRPM = 5200.0f;
+  float TopSpeed = 110.0f;     // km/h
+  float FuelCapacity = 60.0f;  // the tank's unit (the garage's figures)
+  float Grip = 1.25f;          // tyre friction
+  bool FourWheelDrive = true;
+};
+
+// The garage's trucks, cheapest first: a compact, a mid-size, a lifted off-roader, a heavy
+// long-bed, a low sporty one and a big six-litre hauler.
+std::vector<TruckSpec> DefaultTruckSpecs();
+
+}  // namespace dm

@@ -1,0 +1,56 @@
+#pragma once
+// The package's own on-screen driving controls: a gas pedal, a brake pedal, two arrow buttons
+// and a steering wheel. It shows the steering controls of the run's mobile controller mode
+// (arrows, wheel, or none for tilt) and turns what the player holds into driver input; the
+// game only moves the rectangles (their anchors and positions) where its layout wants them.
+//
+// The wheel is a slider from -1 (full left) to +1 (full right) across its own rect: the
+// pointer's x sets it while held, and it springs back to the middle once the pointer has let
+// it be for WheelHoldSeconds (the pointer router reports no release for sliders).
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/vehicle/mobile_controller_mode.h"
+
+namespace dm {
+
+class SceneObject;
+
+class VehicleMobileControls final : public Component {
+ public:
+  // Builds the controls under `parent` (an interface rect under a canvas): the object
+  // "VehicleControls" stretched over it, holding "Gas", "Brake", "LeftArrow", "RightArrow"
+  // and "Steering" at default corners.
+  static VehicleMobileControls* Create(SceneObject* parent);
+
+  // The controls' objects (the game places them); found by name when left null.
+  ObjectHandle Gas;
+  ObjectHandle Brake;
+  ObjectHandle LeftArrow;
+  ObjectHandle RightArrow;
+  ObjectHandle Steering;
+  // The image turned with the wheel (a child of Steering).
+  ObjectHandle SteeringWheelImage;
+
+  bool ShowBrakePedal = true;
+  float WheelTurnDegrees = 140.0f;  // how far the wheel picture turns at full lock
+  float WheelReturnRate = 3.5f;     // per second, in the wheel's -1..1 range
+  float WheelHoldSeconds = 0.35f;
+
+  bool IsGasHeld() const;
+  bool IsBrakeHeld() const;
+  // The steering of the given mode's on-screen controls (0 for tilt, which has none).
+  float SteerFor(MobileControllerMode mode) const;
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFrame() override;
+
+ private:
+  void ShowForMode(MobileControllerMode mode);
+  void ReturnWheel(double dt);
+
+  double lastWheelMove_ = -1.0e9;  // real time of the pointer's last move of the wheel
+};
+
+}  // namespace dm
