@@ -1,6 +1,7 @@
 #include "platform/render/particle_pass.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cstddef>
 
 #include "platform/engine/scene_object.h"
@@ -45,6 +46,8 @@ bool ParticlePass::Initialize(bool embedded, std::string* error) {
 
 int ParticlePass::Draw(const RenderScene& scene, const ParticleSimulation& simulation, glm::vec3 cameraPosition,
                        unsigned cullingMask) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
   instances_.clear();
   order_.clear();
   for (const ParticleSystem* system : scene.ParticleSystems) {
@@ -82,12 +85,14 @@ int ParticlePass::Draw(const RenderScene& scene, const ParticleSimulation& simul
     }
   }
   lastCount_ = static_cast<long long>(instances_.size());
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  lastPrepareMs_ = static_cast<double>(end.tv_sec - start.tv_sec) * 1000.0 +
+                   static_cast<double>(end.tv_nsec - start.tv_nsec) / 1.0e6;
   if (instances_.empty()) return 0;
 
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance));
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's copy
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+  glBufferData(GL_ARRAY_BUFFER, bytes, instances_.data(), GL_STREAM_DRAW);  // new storage: no wait
   glUseProgram(program_.Id());
   glBindVertexArray(vertexArray_);
   glEnable(GL_BLEND);

@@ -27,6 +27,7 @@ class ParticlePass {
   int Draw(const RenderScene& scene, const ParticleSimulation& simulation, glm::vec3 cameraPosition,
            unsigned cullingMask);
   long long LastQuadCount() const { return lastCount_; }
+  double LastPrepareMilliseconds() const { return lastPrepareMs_; }  // building the quads
 
  private:
   struct Instance {
@@ -41,6 +42,7 @@ class ParticlePass {
   std::vector<std::pair<float, const void*>> order_;
   std::vector<std::pair<float, std::size_t>> particleOrder_;
   long long lastCount_ = 0;
+  double lastPrepareMs_ = 0.0;
 };
 
 }  // namespace dm

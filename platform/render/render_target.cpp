@@ -85,7 +85,6 @@ void ShadowMap::Release() {
   if (texture_) glDeleteTextures(1, &texture_);
   framebuffer_ = texture_ = 0;
   size_ = 0;
-  filtered_ = -1;
 }
 
 bool ShadowMap::Ensure(int size) {
@@ -98,6 +97,8 @@ bool ShadowMap::Ensure(int size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glBindTexture(GL_TEXTURE_2D, 0);
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -114,16 +115,6 @@ bool ShadowMap::Ensure(int size) {
   }
   size_ = size;
   return true;
-}
-
-void ShadowMap::SetFiltered(bool filtered) {
-  if (!texture_ || filtered_ == static_cast<int>(filtered)) return;
-  filtered_ = filtered;
-  const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace dm

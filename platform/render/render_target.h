@@ -46,10 +46,9 @@ class ShadowMap {
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
 
+  // The map compares with bilinear filtering (the hardware blends 2x2 comparisons), so even
+  // hard shadows have clean edges instead of texel stairs.
   bool Ensure(int size);
-  // Hard shadows compare one nearest texel; soft ones let the hardware blend 2x2 comparisons
-  // under each of the shader's taps.
-  void SetFiltered(bool filtered);
   void Release();
 
   GLuint Framebuffer() const { return framebuffer_; }
@@ -60,7 +59,6 @@ class ShadowMap {
   GLuint framebuffer_ = 0;
   GLuint texture_ = 0;
   int size_ = 0;
-  int filtered_ = -1;
 };
 
 }  // namespace dm

@@ -13,9 +13,9 @@ namespace {
 
 // Light reaching a surface square to the sun at intensity 1, in linear units. Chosen so that
 // mid-grey paint under a noon sun sits in the linear part of the tone curve.
-constexpr float SunScale = 1.9f;
-constexpr float AmbientScale = 1.25f;
-constexpr float MoonScale = 0.22f;
+constexpr float SunScale = 1.7f;
+constexpr float AmbientScale = 1.8f;
+constexpr float MoonScale = 0.3f;
 
 float HorizonFade(float heightOfLight) {
   return std::clamp((heightOfLight + 0.03f) / 0.1f, 0.0f, 1.0f);

@@ -7,6 +7,7 @@
 // anti-aliasing can change at run time without touching the window.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -33,6 +34,28 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 
 double Milliseconds(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of this thread, in milliseconds: the renderer's own work, which a loaded machine
+// (or a software GL driver's worker threads) cannot inflate the way wall time can.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+// Adds the CPU time of a stretch without GL calls to a total: the renderer's own share of a
+// frame, apart from what the driver spends inside GL calls.
+class PrepareTimer {
+ public:
+  explicit PrepareTimer(double& total) : total_(total), start_(ThreadMilliseconds()) {}
+  ~PrepareTimer() { total_ += ThreadMilliseconds() - start_; }
+  PrepareTimer(const PrepareTimer&) = delete;
+  PrepareTimer& operator=(const PrepareTimer&) = delete;
+
+ private:
+  double& total_;
+  double start_;
+};
 
 struct Frustum {
   glm::vec4 Planes[6];
@@ -139,7 +162,7 @@ struct SceneRenderer::Impl {
   long long FrameNumber = 0;
   int DrawCalls = 0;
   long long Triangles = 0;
-  double SubmitMs = 0.0, GpuWaitMs = 0.0;
+  double SubmitMs = 0.0, GpuWaitMs = 0.0, PrepareMs = 0.0;
   bool MeasureGpuWait = false;
   int ActiveSamples = 0;
   int ActiveShadowSize = 0;
@@ -196,8 +219,10 @@ const Camera* SceneRenderer::Impl::MainCamera() const {
 }
 
 void SceneRenderer::Impl::UploadFrame() {
+  // Fresh storage every time (orphaning): rewriting the block that queued draws still read
+  // would make the driver wait for them.
   glBindBuffer(GL_UNIFORM_BUFFER, FrameBuffer);
-  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &Frame);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameUniforms), &Frame, GL_STREAM_DRAW);
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
   glBindBufferBase(GL_UNIFORM_BUFFER, Shaders::FrameBlockBinding, FrameBuffer);
 }
@@ -205,12 +230,14 @@ void SceneRenderer::Impl::UploadFrame() {
 // Draws the prepared Draws, merging neighbours that share a mesh into one instanced call.
 void SceneRenderer::Impl::DrawBatches(bool blended) {
   if (Draws.empty()) return;
-  Instances.clear();
-  for (const Draw& d : Draws) Instances.push_back(MakeInstance(Scene.Items[d.Item]));
+  {
+    PrepareTimer timer(PrepareMs);
+    Instances.clear();
+    for (const Draw& d : Draws) Instances.push_back(MakeInstance(Scene.Items[d.Item]));
+  }
   glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
   const auto bytes = static_cast<GLsizeiptr>(Instances.size() * sizeof(InstanceData));
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan the last pass's copy
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, Instances.data());
+  glBufferData(GL_ARRAY_BUFFER, bytes, Instances.data(), GL_STREAM_DRAW);  // new storage: no wait
   (void)blended;
   std::size_t first = 0;
   while (first < Draws.size()) {
@@ -235,7 +262,6 @@ void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& li
   if (quality == ShadowQuality::Disable || !main || !light.CastsShadows) return;
   const int mapSize = QualitySettings::ShadowMapSize();
   if (!SunShadow.Ensure(mapSize)) return;
-  SunShadow.SetFiltered(quality == ShadowQuality::All);
   ActiveShadowSize = mapSize;
 
   ShadowView view;
@@ -256,17 +282,20 @@ void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& li
                                  1.0f / static_cast<float>(mapSize));
   UploadFrame();
 
-  const Frustum lightBox(fit.ViewProjection);
-  Draws.clear();
-  for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
-    const RenderItem& item = Scene.Items[i];
-    const MeshRenderer& r = *item.Renderer;
-    if (!r.CastShadows || r.Surface.Transparent || r.Surface.Unlit) continue;
-    if (!(item.LayerBit & main->CullingMask)) continue;
-    if (!lightBox.Sees(item.Centre, item.Radius)) continue;
-    if (GpuMesh* mesh = Meshes.Get(r.MeshData, FrameNumber)) Draws.push_back({mesh, i, 0.0f});
+  {
+    PrepareTimer timer(PrepareMs);
+    const Frustum lightBox(fit.ViewProjection);
+    Draws.clear();
+    for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
+      const RenderItem& item = Scene.Items[i];
+      const MeshRenderer& r = *item.Renderer;
+      if (!r.CastShadows || r.Surface.Transparent || r.Surface.Unlit) continue;
+      if (!(item.LayerBit & main->CullingMask)) continue;
+      if (!lightBox.Sees(item.Centre, item.Radius)) continue;
+      if (GpuMesh* mesh = Meshes.Get(r.MeshData, FrameNumber)) Draws.push_back({mesh, i, 0.0f});
+    }
+    std::sort(Draws.begin(), Draws.end(), [](const Draw& a, const Draw& b) { return a.Mesh < b.Mesh; });
   }
-  std::sort(Draws.begin(), Draws.end(), [](const Draw& a, const Draw& b) { return a.Mesh < b.Mesh; });
 
   glBindFramebuffer(GL_FRAMEBUFFER, SunShadow.Framebuffer());
   glViewport(0, 0, mapSize, mapSize);
@@ -312,6 +341,9 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   glActiveTexture(GL_TEXTURE0 + Shaders::ShadowMapUnit);
   glBindTexture(GL_TEXTURE_2D, ActiveShadowSize ? SunShadow.Texture() : 0);
 
+  std::vector<Draw> transparent;
+  {
+  PrepareTimer timer(PrepareMs);
   const Frustum frustum(v.ViewProjection);
   Draws.clear();
   std::size_t opaqueCount = 0;
@@ -332,8 +364,9 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
     if (!at) return a.Mesh < b.Mesh;
     return a.Key > b.Key;
   });
-  std::vector<Draw> transparent(Draws.begin() + static_cast<std::ptrdiff_t>(opaqueCount), Draws.end());
+  transparent.assign(Draws.begin() + static_cast<std::ptrdiff_t>(opaqueCount), Draws.end());
   Draws.resize(opaqueCount);
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -373,6 +406,7 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
 
   if (simulation && !Scene.ParticleSystems.empty()) {
     const int calls = Particles.Draw(Scene, *simulation, v.Eye, camera.CullingMask);
+    PrepareMs += Particles.LastPrepareMilliseconds();
     DrawCalls += calls;
     Triangles += Particles.LastQuadCount() * 2;
   }
@@ -401,7 +435,11 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
   Triangles = 0;
   ++FrameNumber;
   size = glm::max(size, glm::ivec2(1));
-  Scene.Collect(engine);
+  PrepareMs = 0.0;
+  {
+    PrepareTimer timer(PrepareMs);
+    Scene.Collect(engine);
+  }
   if (FrameNumber % 120 == 0) Meshes.Prune();
 
   const SceneLight light = FillLighting(Frame, RenderEnvironment::Current(), Scene.Sun,
@@ -492,6 +530,7 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
 int SceneRenderer::DrawCalls() const { return impl_->DrawCalls; }
 long long SceneRenderer::Triangles() const { return impl_->Triangles; }
 double SceneRenderer::SubmitMilliseconds() const { return impl_->SubmitMs; }
+double SceneRenderer::PrepareMilliseconds() const { return impl_->PrepareMs; }
 void SceneRenderer::SetMeasureGpuWait(bool measure) { impl_->MeasureGpuWait = measure; }
 double SceneRenderer::GpuWaitMilliseconds() const { return impl_->GpuWaitMs; }
 int SceneRenderer::MsaaSamples() const { return impl_->ActiveSamples; }

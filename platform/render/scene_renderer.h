@@ -35,7 +35,10 @@ class SceneRenderer {
   // Figures of the last Render.
   int DrawCalls() const;
   long long Triangles() const;
-  double SubmitMilliseconds() const;   // CPU time spent in Render
+  double SubmitMilliseconds() const;   // wall time spent in Render, GL calls included
+  // The renderer's own CPU work within that, as thread CPU time (the scene walk, culling,
+  // sorting, instance and particle data), apart from the time the GL driver takes in its calls.
+  double PrepareMilliseconds() const;
   // With measuring on, Render ends with glFinish and reports how long it waited for the GPU.
   void SetMeasureGpuWait(bool measure);
   double GpuWaitMilliseconds() const;

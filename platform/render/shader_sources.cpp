@@ -191,6 +191,12 @@ float Hash(vec2 p) {
   return fract(p.x * p.y);
 }
 
+float Hash3(vec3 p) {
+  p = fract(p * 0.1031);
+  p += dot(p, p.zyx + 31.32);
+  return fract((p.x + p.y) * p.z);
+}
+
 float Noise(vec2 p) {
   vec2 i = floor(p);
   vec2 f = fract(p);
@@ -228,17 +234,26 @@ void main() {
 
   float night = SkyHorizon.w;
   if (detail > 1.5 && night > 0.0 && h > 0.0) {
-    vec3 cell = floor(dir * 260.0);
-    float star = Hash(cell.xy + cell.z * 17.0);
-    float twinkle = 0.75 + 0.25 * sin(Misc.z * 3.0 + star * 40.0);
-    sky += vec3(step(0.9975, star) * twinkle * night * smoothstep(0.0, 0.2, h));
+    // One candidate star per cell of a fine grid over the sky, at a random spot in its cell,
+    // drawn as a small soft point rather than a whole cell.
+    vec3 p = dir * 420.0;
+    vec3 cell = floor(p);
+    float chance = Hash3(cell);
+    if (chance > 0.985) {
+      vec3 spot = cell + vec3(Hash3(cell + 11.0), Hash3(cell + 23.0), Hash3(cell + 37.0));
+      float d = length(p - spot);
+      float brightness = (chance - 0.985) / 0.015;
+      float twinkle = 0.8 + 0.2 * sin(Misc.z * 2.5 + chance * 300.0);
+      sky += vec3(0.9, 0.93, 1.0) * smoothstep(0.45, 0.0, d) * (0.35 + 0.9 * brightness) * twinkle *
+             night * smoothstep(0.0, 0.25, h);
+    }
   }
 
   float moon = MoonDirection.w;
   if (moon > 0.0) {
     float cosMoon = dot(dir, MoonDirection.xyz);
-    sky += vec3(0.9, 0.92, 1.0) * moon * (smoothstep(0.99965, 0.99975, cosMoon) * 1.5 +
-                                          (detail > 1.5 ? 0.08 * pow(max(cosMoon, 0.0), 60.0) : 0.0));
+    sky += vec3(0.9, 0.92, 1.0) * moon * (smoothstep(0.99982, 0.99988, cosMoon) * 1.5 +
+                                          (detail > 1.5 ? 0.05 * pow(max(cosMoon, 0.0), 90.0) : 0.0));
   }
 
   float sunDisc = smoothstep(0.99955, 0.99975, cosSun) * sunUp;
