@@ -2,16 +2,16 @@
 // Where the sun and the moon stand for a date and a clock time, seen from one place.
 //
 // World axes: +X east, +Y up, +Z north (the engine's left-handed view: a camera looking along
-// +Z has east on its right). The default place lies at 28° north with its solar noon at
-// 12:52, the western side of a time zone: the sun rises near 6:00 and sets near 19:45 in
-// midsummer, and rises near 7:45 and sets near 18:00 at new year, so 8:00 and 17:45 on the
+// +Z has east on its right). The default place lies at 24° north with its solar noon at
+// 12:52, the western side of a time zone: the sun rises near 6:10 and sets near 19:35 in
+// midsummer, and rises near 7:35 and sets near 18:10 at new year, so 8:00 and 17:45 on the
 // first day of the year show the low, warm sun of a sunrise and a sunset.
 #include <glm/glm.hpp>
 
 namespace dm {
 
 struct SkyLocation {
-  float LatitudeDegrees = 28.0f;  // north positive
+  float LatitudeDegrees = 24.0f;  // north positive
   float SolarNoonHour = 12.875f;  // clock hour at which the sun stands highest
 };
 

@@ -13,7 +13,8 @@ namespace {
 constexpr float Pi = 3.14159265f;
 constexpr float RainHeight = 13.0f;  // metres above the centre where drops are born
 constexpr float SnowHeight = 9.0f;
-constexpr float Footprint = 44.0f;   // side of the square the drops are spread over
+constexpr float Footprint = 32.0f;   // side of the square the drops are spread over
+constexpr float AheadOfViewer = 9.0f; // metres the square's middle lies in front of the viewer
 constexpr float WindHeadingRadians = 0.6f;  // the wind blows towards the north-east
 constexpr float TeleportMetres = 60.0f;     // a jump larger than this in one frame is a move, not speed
 
@@ -64,8 +65,8 @@ void Drive(ParticleSystem* system, glm::vec3 position, float tiltRadians, float 
 
 void Precipitation::Build(SceneObject& parent) {
   // Rain: thin, pale streaks that fall 10 m/s and live until just below the ground.
-  const Look rain{"Rain", 6500, (RainHeight + 3.0f) / 10.0f, 10.0f, 0.022f, 2.0f,
-                  {0.74f, 0.78f, 0.86f, 0.45f}, {0.74f, 0.78f, 0.86f, 0.45f}, true};
+  const Look rain{"Rain", 9500, (RainHeight + 3.0f) / 10.0f, 10.0f, 0.03f, 2.0f,
+                  {0.78f, 0.81f, 0.88f, 0.55f}, {0.78f, 0.81f, 0.88f, 0.55f}, true};
   // Snow: round flakes that drift down slowly and flutter.
   const Look snow{"Snow", 8000, (SnowHeight + 2.0f) / 1.3f, 1.3f, 0.07f, 25.0f,
                   {0.96f, 0.97f, 1.0f, 0.95f}, {0.96f, 0.97f, 1.0f, 0.6f}, false};
@@ -79,7 +80,7 @@ void Precipitation::Snap(glm::vec3 centre) {
   hasCentre_ = true;
 }
 
-void Precipitation::Update(glm::vec3 centre, float rain, float snow, float wind, double seconds) {
+void Precipitation::Update(glm::vec3 centre, glm::vec3 facing, float rain, float snow, float wind, double seconds) {
   if (!hasCentre_ || glm::length(centre - lastCentre_) > TeleportMetres) Snap(centre);
   if (seconds > 1e-5) {
     const glm::vec3 measured = (centre - lastCentre_) / float(seconds);
@@ -92,12 +93,15 @@ void Precipitation::Update(glm::vec3 centre, float rain, float snow, float wind,
   lastCentre_ = centre;
   // Drops born ahead of the truck by the distance it covers while they fall half-way.
   const glm::vec3 ahead(velocity_.x, 0.0f, velocity_.z);
+  facing.y = 0.0f;
+  const float facingLength = glm::length(facing);
+  const glm::vec3 inView = facingLength > 1e-3f ? facing / facingLength * AheadOfViewer : glm::vec3(0.0f);
   wind = std::clamp(wind, 0.0f, 1.0f);
   if (ParticleSystem* r = Rain())
-    Drive(r, centre + ahead * (r->StartLifetime * 0.5f) + glm::vec3(0, RainHeight, 0), wind * 0.45f,
+    Drive(r, centre + inView + ahead * (r->StartLifetime * 0.5f) + glm::vec3(0, RainHeight, 0), wind * 0.45f,
           std::clamp(rain, 0.0f, 1.0f), RainPerSecond);
   if (ParticleSystem* s = Snow())
-    Drive(s, centre + ahead * 1.5f + glm::vec3(0, SnowHeight, 0), wind * 0.7f, std::clamp(snow, 0.0f, 1.0f),
+    Drive(s, centre + inView + ahead * 1.5f + glm::vec3(0, SnowHeight, 0), wind * 0.7f, std::clamp(snow, 0.0f, 1.0f),
           SnowPerSecond);
 }
 

@@ -18,14 +18,15 @@ class Precipitation {
   void Build(SceneObject& parent);
   // Jumps to `centre` without leading (a new follow target, or a teleport).
   void Snap(glm::vec3 centre);
-  // rain and snow 0..1; wind 0..1 slants them.
-  void Update(glm::vec3 centre, float rain, float snow, float wind, double seconds);
+  // rain and snow 0..1; wind 0..1 slants them. `facing` (horizontal, may be zero) is where the
+  // viewer looks: the drops are spread mostly in front of it, where they can be seen.
+  void Update(glm::vec3 centre, glm::vec3 facing, float rain, float snow, float wind, double seconds);
 
   ParticleSystem* Rain() const { return rain_.Get(); }
   ParticleSystem* Snow() const { return snow_.Get(); }
   glm::vec3 EstimatedVelocity() const { return velocity_; }
 
-  static constexpr float RainPerSecond = 3800.0f;  // drops born per second in a downpour
+  static constexpr float RainPerSecond = 5500.0f;  // drops born per second in a downpour
   static constexpr float SnowPerSecond = 900.0f;
 
  private:

@@ -51,7 +51,8 @@ RenderEnvironment ComposeEnvironment(const CelestialState& sky, const WeatherSta
   env.SunIntensity = day.SunIntensity * (1.0f - 0.9f * overcast) * (1.0f - 0.5f * fogginess);
   env.AmbientColor = glm::mix(day.Ambient, Grey(day.Ambient) * 1.15f, cover * 0.7f) * (1.0f - 0.45f * darkness);
 
-  env.CloudCover = cover;
+  // Thick fog hides the cloud deck above it.
+  env.CloudCover = cover * (1.0f - 0.8f * fogginess);
   env.CloudColor = glm::vec3(1.0f - 0.6f * darkness);
 
   const float night = Smoothstep(-3.0f, -12.0f, sky.SunElevationDegrees);

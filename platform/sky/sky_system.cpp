@@ -320,7 +320,10 @@ void SkySystem::Advance(double seconds) {
   }
   glm::vec3 centre(0.0f);
   FollowPoint(&centre);
-  precipitation_.Update(centre, shown_.Rain, shown_.Snow, shown_.Wind, seconds);
+  glm::vec3 facing(0.0f);
+  if (const Camera* camera = camera_.Get()) facing = camera->GetTransform().Forward();
+  else if (const SceneObject* main = mainCamera_.Get()) facing = main->GetTransform().Forward();
+  precipitation_.Update(centre, facing, shown_.Rain, shown_.Snow, shown_.Wind, seconds);
 }
 
 void SkySystem::Show() {

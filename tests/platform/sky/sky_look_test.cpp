@@ -39,17 +39,18 @@ TEST_F(SkyLook, SunStandsWhereTheChoosersHoursSayOnNewYearsDay) {
 }
 
 TEST_F(SkyLook, DaysLengthenIntoSummer) {
-  // Sunrise through the year: near 7:45 in January, near 6:00 at midsummer.
+  // Sunrise through the year: near 7:35 in January, near 6:10 at midsummer.
   const auto sunUpAt = [this](int day, int hour, int minute) {
     EXPECT_TRUE(sky->SetTime(2021, day, hour, minute, 0));
     return SunElevation() > 0.0f;
   };
-  EXPECT_FALSE(sunUpAt(1, 7, 30));
+  EXPECT_FALSE(sunUpAt(1, 7, 15));
   EXPECT_TRUE(sunUpAt(1, 8, 0));
-  EXPECT_TRUE(sunUpAt(172, 6, 15));
+  EXPECT_FALSE(sunUpAt(1, 18, 30));
   EXPECT_FALSE(sunUpAt(172, 5, 45));
-  EXPECT_TRUE(sunUpAt(172, 19, 30));
-  EXPECT_FALSE(sunUpAt(1, 18, 15));
+  EXPECT_TRUE(sunUpAt(172, 6, 30));
+  EXPECT_TRUE(sunUpAt(172, 19, 15));
+  EXPECT_FALSE(sunUpAt(172, 20, 0));
 }
 
 TEST_F(SkyLook, NightIsDarkAndStarryNoonBrightAndBlue) {

@@ -289,6 +289,12 @@ TEST_F(SkyFixture, RainAndSnowPlayOnlyInTheirWeather) {
   EXPECT_EQ(sky->RainParticles()->AliveCount(), 0) << "the last drops have fallen";
 }
 
+// Horizontal metres from the rain's emitter to a point.
+float RainDistance(const SkySystem& sky, glm::vec3 point) {
+  const glm::vec3 d = sky.RainParticles()->GetTransform().Position() - point;
+  return glm::length(glm::vec2(d.x, d.z));
+}
+
 TEST_F(SkyFixture, PrecipitationStandsOverThePlayerOrAFarCamera) {
   Freeze();
   Weather("Heavy Rain");
@@ -296,39 +302,41 @@ TEST_F(SkyFixture, PrecipitationStandsOverThePlayerOrAFarCamera) {
   SceneObject* cameraObject = engine->CreateObject("Chase Camera");
   auto* camera = cameraObject->AddComponent<Camera>();
   truck->GetTransform().SetPosition({500.0f, 2.0f, -300.0f});
-  cameraObject->GetTransform().SetPosition({500.0f, 5.0f, -308.0f});
+  cameraObject->GetTransform().SetPosition({500.0f, 5.0f, -308.0f});  // behind, looking north
   sky->AssignPlayer(truck);
   sky->AssignCamera(camera);
   sky->Start();
   Frame();
   const auto rainAt = [this] { return sky->RainParticles()->GetTransform().Position(); };
-  EXPECT_NEAR(rainAt().x, 500.0f, 0.5f);
-  EXPECT_NEAR(rainAt().z, -300.0f, 0.5f);
+  EXPECT_LT(RainDistance(*sky, truck->GetTransform().Position()), 12.0f);
+  EXPECT_GT(rainAt().z, -300.0f) << "spread in front of the camera, where it is seen";
   EXPECT_GT(rainAt().y, 2.0f + 5.0f) << "drops are born above the truck";
+  const float standingLead = rainAt().z - truck->GetTransform().Position().z;
 
-  // Driving north at 20 m/s: the rain leads the truck so that it drives into falling drops.
+  // Driving north at 20 m/s: the rain leads the truck further, so it drives into falling drops.
   for (int i = 0; i < 120; ++i) {
     const glm::vec3 step(0, 0, 20.0f / 60.0f);
     truck->GetTransform().SetPosition(truck->GetTransform().Position() + step);
     cameraObject->GetTransform().SetPosition(cameraObject->GetTransform().Position() + step);
     Frame();
   }
-  EXPECT_GT(rainAt().z, truck->GetTransform().Position().z + 5.0f);
+  EXPECT_GT(rainAt().z - truck->GetTransform().Position().z, standingLead + 5.0f);
   EXPECT_NEAR(rainAt().x, 500.0f, 1.0f);
 
-  // A camera parked far away by the road: the rain is where the player looks from.
-  cameraObject->GetTransform().SetPosition({900.0f, 5.0f, 100.0f});
+  // A camera parked far away by the road, looking east: the rain is where the player looks from.
+  const glm::vec3 roadside(900.0f, 5.0f, 100.0f);
+  cameraObject->GetTransform().SetPositionAndRotation(roadside, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
   truck->GetTransform().SetPosition({500.0f, 2.0f, -300.0f});
   Frame();
   Frame();
-  EXPECT_NEAR(rainAt().x, 900.0f, 0.5f);
-  EXPECT_NEAR(rainAt().z, 100.0f, 0.5f);
+  EXPECT_LT(RainDistance(*sky, roadside), 12.0f);
+  EXPECT_GT(rainAt().x, roadside.x) << "in front of the camera";
 
   // The truck gone with nothing else assigned: the camera still carries the rain.
   engine->Destroy(truck);
   Frame();
   Frame();
-  EXPECT_NEAR(rainAt().x, 900.0f, 0.5f);
+  EXPECT_LT(RainDistance(*sky, roadside), 12.0f);
 }
 
 TEST_F(SkyFixture, WithNothingAssignedTheRainFindsTheMainCamera) {
@@ -339,8 +347,7 @@ TEST_F(SkyFixture, WithNothingAssignedTheRainFindsTheMainCamera) {
   main->AddComponent<Camera>();
   main->GetTransform().SetPosition({-40.0f, 3.0f, 70.0f});
   RunFor(1.0);
-  EXPECT_NEAR(sky->RainParticles()->GetTransform().Position().x, -40.0f, 0.5f);
-  EXPECT_NEAR(sky->RainParticles()->GetTransform().Position().z, 70.0f, 0.5f);
+  EXPECT_LT(RainDistance(*sky, {-40.0f, 3.0f, 70.0f}), 12.0f);
 }
 
 }  // namespace
