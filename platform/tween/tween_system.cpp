@@ -43,13 +43,13 @@ TweenSystem* TweenSystem::For(const Engine& engine) { return engine.GetSystem<Tw
 TweenSystem& TweenSystem::Ensure(Engine& engine) {
   if (TweenSystem* existing = For(engine)) return *existing;
   auto& kept = gPackageSystems.Systems;
-  // A kept system for this address that the engine does not list belongs to an engine that
-  // has died and whose memory the new one took over.
-  for (auto& system : kept)
-    if (&system->engine_ == &engine) system->registered_ = false;
-  kept.erase(std::remove_if(kept.begin(), kept.end(), [](const auto& s) { return !s->registered_; }), kept.end());
+  // A kept system made for this address that the engine does not list belongs to an engine
+  // that has died and whose memory the new one took over: it can go. Systems of other
+  // addresses may still be serving live engines and stay.
+  kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto& s) { return &s->engine_ == &engine; }),
+             kept.end());
   kept.push_back(std::make_unique<TweenSystem>(engine));
-  // From here on only the engine's own list says whether it is alive; never unregister.
+  // Its engine may be gone by the time it is destroyed: never unregister.
   kept.back()->registered_ = false;
   return *kept.back();
 }

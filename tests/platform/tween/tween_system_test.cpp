@@ -245,6 +245,24 @@ TEST(TweenSystemInstall, TheFirstTweenInstallsASystemOnItsEngine) {
   }
 }
 
+TEST(TweenSystemInstall, EnginesLivingSideBySideEachKeepTheirOwn) {
+  SimulatedClock clock;
+  auto first = std::make_unique<Engine>(clock);
+  SceneObject* a = first->CreateObject("A");
+  Tweens::Scale(*a, 2.0f, 1.0f).SetEase(Ease::Linear);
+  auto second = std::make_unique<Engine>(clock);
+  SceneObject* b = second->CreateObject("B");
+  Tweens::Scale(*b, 3.0f, 1.0f).SetEase(Ease::Linear);
+  ASSERT_NE(TweenSystem::For(*first), TweenSystem::For(*second));
+  clock.Advance(0.25);
+  first->RunFrame();
+  second->RunFrame();
+  EXPECT_FLOAT_EQ(a->GetTransform().LocalScale().x, 1.25f);
+  EXPECT_FLOAT_EQ(b->GetTransform().LocalScale().x, 1.5f);
+  second.reset();
+  first.reset();
+}
+
 TEST(TweenSystemInstall, AnEngineWithItsOwnSystemKeepsIt) {
   SimulatedClock clock;
   Engine engine(clock);
