@@ -16,8 +16,8 @@ class AudioBackend {
   virtual std::string_view Name() const = 0;
   // Prepares the output; false with a reason when it cannot (the system then stays silent).
   virtual bool Open(std::string* error) = 0;
-  // Once per frame, on the game thread: the commands issued during the frame, all of which
-  // take effect at `realTime` (the engine's real time of that frame, in seconds).
+  // Once per frame, on the game thread, at the end of the frame: the commands issued since the
+  // last call, oldest first, and the engine's real time now (seconds).
   virtual void Process(std::span<const MixCommand> commands, double realTime) = 0;
   // Fades out and releases the output. Safe to call twice.
   virtual void Close() {}

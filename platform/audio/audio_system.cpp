@@ -58,6 +58,7 @@ int AudioSystem::GroupIndex(const AudioMixerGroup* group) const {
 MixCommand AudioSystem::StartCommand(const Voice& v) const {
   MixCommand c;
   c.Type = MixCommand::Kind::Start;
+  c.RealTime = Now();
   c.Voice = v.Id;
   c.Clip = v.Clip;
   c.Position = v.Position;
@@ -94,6 +95,7 @@ void AudioSystem::StopVoice(VoiceId id) {
   if (it == voices_.end()) return;
   MixCommand c;
   c.Type = MixCommand::Kind::Stop;
+  c.RealTime = Now();
   c.Voice = id;
   commands_.push_back(std::move(c));
   voices_.erase(it);
@@ -131,6 +133,7 @@ void AudioSystem::SendGroupGains() {
   for (std::size_t i = 0; i < mixer_->GroupCount(); ++i) {
     MixCommand c;
     c.Type = MixCommand::Kind::SetGroupGain;
+    c.RealTime = Now();
     c.Group = int(i);
     c.Volume = mixer_->EffectiveGain(mixer_->GroupAt(i));
     commands_.push_back(std::move(c));
@@ -147,6 +150,7 @@ void AudioSystem::Render() {
       // Sources stop when they go; this only catches one removed without being disabled.
       MixCommand c;
       c.Type = MixCommand::Kind::Stop;
+      c.RealTime = now;
       c.Voice = v.Id;
       commands_.push_back(std::move(c));
       voices_.erase(voices_.begin() + std::ptrdiff_t(i));
@@ -168,6 +172,7 @@ void AudioSystem::Render() {
       v.Loop = loop;
       MixCommand c;
       c.Type = MixCommand::Kind::Update;
+      c.RealTime = now;
       c.Voice = v.Id;
       c.Volume = volume;
       c.Pitch = pitch;
@@ -205,6 +210,7 @@ bool AudioSystem::EnableCapture(const std::filesystem::path& file, std::string* 
   for (std::size_t i = 0; i < mixer_->GroupCount(); ++i) {
     MixCommand c;
     c.Type = MixCommand::Kind::SetGroupGain;
+    c.RealTime = now;
     c.Group = int(i);
     c.Volume = mixer_->EffectiveGain(mixer_->GroupAt(i));
     replay.push_back(std::move(c));

@@ -19,6 +19,9 @@ struct MixCommand {
   };
 
   Kind Type = Kind::Stop;
+  // The engine's real time when the game asked for it; an output that renders in step with
+  // the game (the capture) applies it exactly there.
+  double RealTime = 0.0;
   VoiceId Voice = 0;
   AudioClipPtr Clip;
   double Position = 0.0;  // frames into the clip

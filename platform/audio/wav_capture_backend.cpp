@@ -46,17 +46,24 @@ void WavCaptureBackend::RenderFrames(std::uint64_t frames) {
   }
 }
 
-void WavCaptureBackend::Process(std::span<const MixCommand> commands, double realTime) {
-  if (!writer_) return;
-  if (!started_) {
-    started_ = true;
-    startTime_ = realTime;
-  }
+void WavCaptureBackend::RenderUntil(double realTime) {
   // Frames are counted from the start so rounding never accumulates drift.
   const double elapsed = std::max(0.0, realTime - startTime_);
   const auto target = std::uint64_t(std::llround(elapsed * MixRenderer::SampleRate));
   if (target > rendered_) RenderFrames(target - rendered_);
-  for (const MixCommand& c : commands) renderer_.Apply(c);
+}
+
+void WavCaptureBackend::Process(std::span<const MixCommand> commands, double realTime) {
+  if (!writer_) return;
+  if (!started_) {
+    started_ = true;
+    startTime_ = commands.empty() ? realTime : std::min(realTime, commands.front().RealTime);
+  }
+  for (const MixCommand& c : commands) {
+    RenderUntil(c.RealTime);
+    renderer_.Apply(c);
+  }
+  RenderUntil(realTime);
 }
 
 void WavCaptureBackend::Close() {

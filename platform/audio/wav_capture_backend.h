@@ -1,8 +1,8 @@
 #pragma once
 // Renders everything that would have been heard into a WAV file (32-bit float stereo, 48 kHz),
-// on the game thread, in step with the engine's real time: a frame at real time t writes the
-// mix up to t, then applies that frame's commands. With the headless host's simulated clock
-// the file is the same on every run.
+// on the game thread, in step with the engine's real time: each command is applied at the real
+// time it was issued, after the mix up to that moment has been written. With the headless
+// host's simulated clock the file is the same on every run.
 //
 // The header is brought up to date about once a second of audio, so a run that is killed
 // leaves a file that plays up to then. A WAV file cannot describe more than about three hours
@@ -33,6 +33,7 @@ class WavCaptureBackend final : public AudioBackend {
 
  private:
   void RenderFrames(std::uint64_t frames);
+  void RenderUntil(double realTime);
 
   std::filesystem::path file_;
   std::unique_ptr<WavWriter> writer_;
