@@ -576,8 +576,9 @@ bool Engine::ResumeChain(RunningSequence& running) {
 bool Engine::WaitSatisfied(const WaitState& wait, SequencePhase phase) const {
   switch (wait.Kind) {
     case WaitKind::None: return phase == SequencePhase::Frame;
-    case WaitKind::GameSeconds: return phase == SequencePhase::Frame && time_.GameTime >= wait.Until;
-    case WaitKind::RealSeconds: return phase == SequencePhase::Frame && time_.RealTime >= wait.Until;
+    // A nanosecond of slack: 120 frames of 1/60 s sum to 1.9999999999999996, which is 2 s.
+    case WaitKind::GameSeconds: return phase == SequencePhase::Frame && time_.GameTime >= wait.Until - 1e-9;
+    case WaitKind::RealSeconds: return phase == SequencePhase::Frame && time_.RealTime >= wait.Until - 1e-9;
     case WaitKind::NextFrame: return phase == SequencePhase::Frame && time_.FrameCount > wait.Frame;
     case WaitKind::EndOfFrame: return phase == SequencePhase::EndOfFrame;
     case WaitKind::Until: return phase == SequencePhase::Frame && wait.Condition && wait.Condition();
@@ -654,7 +655,7 @@ bool Engine::IsInvoking(const Component& owner, std::string_view name) const {
 void Engine::RunDelayedCalls() {
   const std::size_t count = delayedCalls_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (delayedCalls_[i].Cancelled || time_.GameTime < delayedCalls_[i].Due) continue;
+    if (delayedCalls_[i].Cancelled || time_.GameTime < delayedCalls_[i].Due - 1e-9) continue;
     delayedCalls_[i].Cancelled = true;
     const ComponentHandle<Component> handle{delayedCalls_[i].Owner, delayedCalls_[i].OwnerId};
     const std::string name = delayedCalls_[i].Name;

@@ -11,6 +11,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/platform_services.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/tween/tween_system.h"
 
 namespace dm {
 namespace {
@@ -47,6 +48,7 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
   PreferenceStore::SetCurrent(session->preferences_.get());
   session->engine_ = std::make_unique<Engine>(clock);
   session->audio_ = std::make_unique<AudioSystem>(*session->engine_, std::move(audioBackend));
+  session->tweens_ = std::make_unique<TweenSystem>(*session->engine_);
   if (!options.AudioCapture.empty()) {
     std::string captureError;
     if (!session->audio_->EnableCapture(options.AudioCapture, &captureError))
@@ -57,6 +59,7 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
 
 HostSession::~HostSession() {
   Shutdown();
+  tweens_.reset();
   audio_.reset();
   engine_.reset();
   PreferenceStore::SetCurrent(nullptr);

@@ -15,6 +15,7 @@ namespace dm {
 
 class AutomationDriver;
 class AudioSystem;
+class TweenSystem;
 class AudioBackend;
 class FrameRunner;
 class PreferenceStore;
@@ -68,6 +69,7 @@ class HostSession {
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<TweenSystem> tweens_;
 };
 
 // The headless host: same loop, no window and no audio device, simulated clock.
