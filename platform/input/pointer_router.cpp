@@ -1,0 +1,100 @@
+#include "platform/input/pointer_router.h"
+
+#include <algorithm>
+
+#include "platform/engine/button.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/slider.h"
+#include "platform/input/input_state.h"
+#include "platform/input/ui_layout.h"
+
+namespace dm {
+
+PointerTarget PointerRouter::Resolve(const UiLayout& layout, glm::vec2 pixel) {
+  PointerTarget target;
+  const UiNode* hit = layout.HitTest(pixel);
+  if (!hit) return target;
+  target.Hit = hit->Object->Handle();
+  for (const SceneObject* o = hit->Object; o; o = o->Parent()) {
+    if (Button* button = o->GetComponent<Button>()) {
+      target.ButtonHit = button->HandleAs<Button>();
+      break;
+    }
+    if (Slider* slider = o->GetComponent<Slider>()) {
+      target.SliderHit = slider->HandleAs<Slider>();
+      break;
+    }
+  }
+  return target;
+}
+
+void PointerRouter::DragSlider(const UiLayout& layout, Slider& slider, glm::vec2 pixel) {
+  // The handle and the fill move inside their parents' rects: that is the sliding area.
+  const SceneObject* area = &slider.Object();
+  if (const SceneObject* handle = slider.HandleRect.Get(); handle && handle->Parent())
+    area = handle->Parent();
+  else if (const SceneObject* fill = slider.FillRect.Get(); fill && fill->Parent())
+    area = fill->Parent();
+  const UiNode* node = layout.Find(area);
+  if (!node) node = layout.Find(&slider.Object());
+  if (!node || node->Rect.Size.x <= 0.0f) return;
+  slider.SetNormalizedValue(std::clamp((pixel.x - node->Rect.Min.x) / node->Rect.Size.x, 0.0f, 1.0f));
+}
+
+void PointerRouter::Down(const UiLayout& layout, int pointerId, glm::vec2 pixel) {
+  if (IsDown(pointerId)) Up(layout, pointerId, pixel);  // a lost release: never leave a button held
+  Capture capture;
+  capture.Last = pixel;
+  const PointerTarget target = Resolve(layout, pixel);
+  if (!target.Hit.Get()) {
+    capture.Camera = true;
+    InputState::Current().Dragging = true;
+  } else if (Button* button = target.ButtonHit.Get()) {
+    if (button->Press()) capture.PressedButton = target.ButtonHit;
+  } else if (Slider* slider = target.SliderHit.Get()) {
+    if (slider->CanInteract()) {
+      capture.DraggedSlider = target.SliderHit;
+      DragSlider(layout, *slider, pixel);
+    }
+  }
+  captures_[pointerId] = capture;
+}
+
+void PointerRouter::Move(const UiLayout& layout, int pointerId, glm::vec2 pixel) {
+  auto it = captures_.find(pointerId);
+  if (it == captures_.end()) return;
+  Capture& capture = it->second;
+  if (capture.Camera) InputState::Current().DragDelta += pixel - capture.Last;
+  if (Slider* slider = capture.DraggedSlider.Get(); slider && slider->CanInteract()) DragSlider(layout, *slider, pixel);
+  capture.Last = pixel;
+}
+
+void PointerRouter::Up(const UiLayout& layout, int pointerId, glm::vec2 pixel) {
+  auto it = captures_.find(pointerId);
+  if (it == captures_.end()) return;
+  const Capture capture = it->second;
+  captures_.erase(it);
+  if (capture.Camera) {
+    InputState::Current().DragDelta += pixel - capture.Last;
+    InputState::Current().Dragging = std::any_of(captures_.begin(), captures_.end(), [](const auto& c) { return c.second.Camera; });
+  }
+  if (Button* button = capture.PressedButton.Get()) {
+    button->Release();
+    // The release may have changed the screen; the click goes by what is under the pointer now.
+    const PointerTarget target = Resolve(layout, pixel);
+    if (target.ButtonHit == capture.PressedButton) button->Click();
+  }
+}
+
+void PointerRouter::CancelAll() {
+  for (auto& [id, capture] : captures_)
+    if (Button* button = capture.PressedButton.Get()) button->Release();
+  captures_.clear();
+  InputState::Current().Dragging = false;
+}
+
+bool PointerRouter::AnyOnWidget() const {
+  return std::any_of(captures_.begin(), captures_.end(), [](const auto& c) { return !c.second.Camera; });
+}
+
+}  // namespace dm

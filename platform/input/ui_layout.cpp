@@ -1,0 +1,103 @@
+#include "platform/input/ui_layout.h"
+
+#include <algorithm>
+
+#include "platform/engine/canvas.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/scene_object.h"
+
+namespace dm {
+
+bool IsRootCanvas(const Canvas& canvas) {
+  const SceneObject* parent = canvas.Object().Parent();
+  return !parent || !parent->GetComponent<RectTransform>();
+}
+
+void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
+  nodes_.clear();
+  canvases_.clear();
+  framebuffer_ = framebufferSize;
+  if (framebufferSize.x <= 0 || framebufferSize.y <= 0) return;
+
+  std::vector<Canvas*> canvases;
+  for (Canvas* canvas : engine.FindObjectsOfType<Canvas>())
+    if (canvas->IsActiveAndEnabled() && IsRootCanvas(*canvas) && !canvas->Object().IsDestroyPending())
+      canvases.push_back(canvas);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+
+  const glm::vec2 fb(framebufferSize);
+  for (Canvas* canvas : canvases) {
+    const float referenceHeight = canvas->ReferenceResolution.y > 0 ? canvas->ReferenceResolution.y : Canvas::DefaultReferenceHeight;
+    UiCanvasLayout entry;
+    entry.Component = canvas;
+    entry.Scale = fb.y / referenceHeight;
+    entry.Size = {fb.x / entry.Scale, referenceHeight};
+    entry.FirstNode = static_cast<int>(nodes_.size());
+    const int canvasIndex = static_cast<int>(canvases_.size());
+    canvases_.push_back(entry);
+    // Canvas units are y up from the lower left; pixels are y down from the top left.
+    AddSubtree(canvas->Object(), -1, {0.0f, 0.0f}, entry.Size, {entry.Scale, -entry.Scale}, {0.0f, fb.y}, canvasIndex);
+    canvases_.back().EndNode = static_cast<int>(nodes_.size());
+  }
+}
+
+// a and b map the parent's canvas units to pixels (pixel = a * unit + b, per axis).
+void UiLayout::AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, glm::vec2 parentSize, glm::vec2 a,
+                          glm::vec2 b, int canvasIndex) {
+  if (!object.ActiveSelf() || object.IsDestroyPending()) return;
+  glm::vec2 min = parentMin, size = parentSize;
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  if (rect && parent >= 0) {
+    const glm::vec2 anchorMin = parentMin + rect->AnchorMin * parentSize;
+    const glm::vec2 anchorMax = parentMin + rect->AnchorMax * parentSize;
+    size = (anchorMax - anchorMin) + rect->SizeDelta;
+    const glm::vec2 pivotPosition = anchorMin + (anchorMax - anchorMin) * rect->Pivot + rect->AnchoredPosition;
+    min = pivotPosition - size * rect->Pivot;
+  }
+  if (rect) {
+    const glm::vec3 scale3 = object.GetTransform().LocalScale();
+    const glm::vec2 scale(scale3.x, scale3.y);
+    if (scale != glm::vec2(1.0f)) {
+      const glm::vec2 pivot = min + size * rect->Pivot;
+      b = a * (pivot - pivot * scale) + b;
+      a = a * scale;
+    }
+  }
+  const glm::vec2 p0 = a * min + b;
+  const glm::vec2 p1 = a * (min + size) + b;
+  UiNode node;
+  node.Object = &object;
+  node.Rect = {glm::min(p0, p1), glm::abs(p1 - p0)};
+  node.Scale = glm::abs(a);
+  node.Parent = parent;
+  node.CanvasIndex = canvasIndex;
+  const int index = static_cast<int>(nodes_.size());
+  nodes_.push_back(node);
+  for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    if (SceneObject* child = object.GetChild(i)) AddSubtree(*child, index, min, size, a, b, canvasIndex);
+}
+
+int UiLayout::IndexOf(const SceneObject* object) const {
+  for (std::size_t i = 0; i < nodes_.size(); ++i)
+    if (nodes_[i].Object == object) return static_cast<int>(i);
+  return -1;
+}
+
+const UiNode* UiLayout::Find(const SceneObject* object) const {
+  const int index = IndexOf(object);
+  return index < 0 ? nullptr : &nodes_[static_cast<std::size_t>(index)];
+}
+
+const UiNode* UiLayout::HitTest(glm::vec2 pixel) const {
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+    if (!it->Rect.Contains(pixel)) continue;
+    for (const Graphic* graphic : it->Object->GetComponents<Graphic>())
+      if (graphic->RaycastTarget && graphic->IsActiveAndEnabled()) return &*it;
+  }
+  return nullptr;
+}
+
+}  // namespace dm

@@ -1,0 +1,77 @@
+#pragma once
+// Where every interface object sits on the screen this frame, in drawable pixels (y down).
+//
+// Each root canvas scales its reference resolution to the window by height; its width follows
+// the window's shape, so a wider window gets more room between the anchors instead of bars.
+// The rects follow the same anchor, pivot and scale rules as RectTransform, computed top-down in
+// one walk. Drawing, pointer hit-testing and focus all read this one layout, so what is drawn
+// is what is hit.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace dm {
+
+class Canvas;
+class Engine;
+class Graphic;
+class RectTransform;
+class SceneObject;
+
+struct PixelRect {
+  glm::vec2 Min{0.0f};  // top-left
+  glm::vec2 Size{0.0f};
+  glm::vec2 Max() const { return Min + Size; }
+  glm::vec2 Center() const { return Min + Size * 0.5f; }
+  bool Contains(glm::vec2 p) const { return p.x >= Min.x && p.y >= Min.y && p.x <= Min.x + Size.x && p.y <= Min.y + Size.y; }
+};
+
+struct UiNode {
+  SceneObject* Object = nullptr;
+  PixelRect Rect;
+  // Pixels per canvas unit for this object's content (canvas scale times the scales of the
+  // object and its parents): font sizes, corner radii and effect offsets use it.
+  glm::vec2 Scale{1.0f};
+  int Parent = -1;     // index of the parent node, -1 for a canvas root
+  int CanvasIndex = 0;
+};
+
+struct UiCanvasLayout {
+  Canvas* Component = nullptr;
+  float Scale = 1.0f;       // pixels per canvas unit
+  glm::vec2 Size{0.0f};     // in canvas units: reference height, width from the window
+  int FirstNode = 0;
+  int EndNode = 0;          // one past the last node of this canvas
+};
+
+class UiLayout {
+ public:
+  // Active objects only, canvases in sort order (equal orders keep scene order), each canvas's
+  // objects parents first and siblings in order: the draw order.
+  void Build(Engine& engine, glm::ivec2 framebufferSize);
+
+  const std::vector<UiNode>& Nodes() const { return nodes_; }
+  const std::vector<UiCanvasLayout>& Canvases() const { return canvases_; }
+  glm::ivec2 FramebufferSize() const { return framebuffer_; }
+  // The node of an object, or nullptr when it is not laid out (inactive, not under a canvas).
+  const UiNode* Find(const SceneObject* object) const;
+  int IndexOf(const SceneObject* object) const;
+
+  // The topmost node under the pixel whose object carries an enabled graphic that is a raycast
+  // target; nullptr when the pixel is over no such widget.
+  const UiNode* HitTest(glm::vec2 pixel) const;
+
+ private:
+  void AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, glm::vec2 parentSize, glm::vec2 a, glm::vec2 b,
+                  int canvasIndex);
+
+  std::vector<UiNode> nodes_;
+  std::vector<UiCanvasLayout> canvases_;
+  glm::ivec2 framebuffer_{0};
+};
+
+// A canvas whose object has no interface parent is drawn on its own; a canvas inside another
+// interface tree is laid out as part of it.
+bool IsRootCanvas(const Canvas& canvas);
+
+}  // namespace dm

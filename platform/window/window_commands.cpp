@@ -1,0 +1,253 @@
+#include "platform/window/window_commands.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <memory>
+#include <ostream>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/host/frame_runner.h"
+#include "platform/input/input_state.h"
+#include "platform/window/input_names.h"
+#include "platform/window/sdl_window.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_render_system.h"
+
+namespace dm {
+namespace {
+
+using Arguments = AutomationDriver::Arguments;
+
+bool IsWithin(const SceneObject* object, const SceneObject* ancestor) {
+  for (; object; object = object->Parent())
+    if (object == ancestor) return true;
+  return false;
+}
+
+// The centre of the widget's rect in drawable pixels, checked to be where a pointer reaches it.
+CommandResult WidgetCentre(AutomationDriver& driver, const WindowCommandParts& parts, const std::string& path,
+                           bool mustReach, glm::vec2* pixel) {
+  std::string error;
+  SceneObject* object = driver.FindPath(path, &error);
+  if (!object) return CommandResult::Failure(error);
+  if (!object->ActiveInHierarchy()) return CommandResult::Failure("\"" + path + "\" is not active");
+  const UiLayout& layout = parts.Input.FreshLayout();
+  const UiNode* node = layout.Find(object);
+  if (!node) return CommandResult::Failure("\"" + path + "\" is not on a canvas");
+  if (node->Rect.Size.x <= 0.0f || node->Rect.Size.y <= 0.0f) return CommandResult::Failure("\"" + path + "\" has no size on screen");
+  *pixel = node->Rect.Center();
+  if (mustReach) {
+    const UiNode* hit = layout.HitTest(*pixel);
+    if (!hit) return CommandResult::Failure("nothing at the centre of \"" + path + "\" takes pointers");
+    if (!IsWithin(hit->Object, object)) return CommandResult::Failure("\"" + path + "\" is covered by \"" + hit->Object->Path() + "\"");
+  }
+  return CommandResult::Success();
+}
+
+void PushMouse(const WindowCommandParts& parts, glm::vec2 pixel, Uint32 type) {
+  const glm::vec2 point = parts.Input.ToPoints(pixel);
+  SDL_Event event{};
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.windowID = parts.Window.Id();
+    event.motion.x = static_cast<Sint32>(std::lround(point.x));
+    event.motion.y = static_cast<Sint32>(std::lround(point.y));
+  } else {
+    event.button.type = type;
+    event.button.windowID = parts.Window.Id();
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<Sint32>(std::lround(point.x));
+    event.button.y = static_cast<Sint32>(std::lround(point.y));
+  }
+  SDL_PushEvent(&event);
+}
+
+void PushFinger(const WindowCommandParts& parts, glm::vec2 pixel, Uint32 type) {
+  const glm::vec2 size(parts.Window.DrawableSize());
+  SDL_Event event{};
+  event.tfinger.type = type;
+  event.tfinger.touchId = 1;
+  event.tfinger.fingerId = 1;
+  event.tfinger.x = pixel.x / size.x;
+  event.tfinger.y = pixel.y / size.y;
+  event.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+  event.tfinger.windowID = parts.Window.Id();
+  SDL_PushEvent(&event);
+}
+
+// "Shift+Tab", "Alt+Return": modifiers, then the key.
+bool ParseKey(const std::string& text, SDL_Scancode* scancode, Uint16* mod) {
+  *mod = KMOD_NONE;
+  std::string rest = text;
+  for (std::size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
+    const std::string modifier = rest.substr(0, plus);
+    if (modifier == "Shift") *mod |= KMOD_LSHIFT;
+    else if (modifier == "Ctrl") *mod |= KMOD_LCTRL;
+    else if (modifier == "Alt") *mod |= KMOD_LALT;
+    else return false;
+    rest = rest.substr(plus + 1);
+  }
+  *scancode = ScancodeFromName(rest);
+  return *scancode != SDL_SCANCODE_UNKNOWN;
+}
+
+void PushKey(const WindowCommandParts& parts, SDL_Scancode scancode, Uint16 mod, bool down) {
+  SDL_Event event{};
+  event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.windowID = parts.Window.Id();
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  event.key.keysym.mod = mod;
+  SDL_PushEvent(&event);
+}
+
+void PushPadButton(SDL_GameControllerButton button, bool down) {
+  SDL_Event event{};
+  event.cbutton.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  event.cbutton.button = static_cast<Uint8>(button);
+  event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+nlohmann::json UiJson(const WindowCommandParts& parts) {
+  const UiFrameStats& stats = parts.Drawing.Ui().Stats();
+  const UiLayout& layout = parts.Input.FreshLayout();
+  const SceneObject* focused = parts.Input.Focus().Focused(layout);
+  const glm::ivec2 size = parts.Window.DrawableSize();
+  return {{"drawCalls", stats.DrawCalls},
+          {"quads", stats.Quads},
+          {"texts", stats.Texts},
+          {"images", stats.Images},
+          {"focused", focused ? nlohmann::json(focused->Path()) : nlohmann::json(nullptr)},
+          {"focusRing", parts.Input.Focus().RingVisible()},
+          {"framebuffer", {size.x, size.y}},
+          {"fullscreen", parts.Window.Fullscreen()},
+          {"sceneRenderer", parts.Drawing.SceneReady()}};
+}
+
+}  // namespace
+
+void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& parts) {
+  FrameRunner& runner = driver.Runner();
+
+  driver.RegisterCommand("screenshot", "screenshot FILE   PNG of the next presented frame",
+                         [parts, &runner](const Arguments& args, std::ostream& out) {
+                           if (args.size() != 1) return CommandResult::Failure("usage: screenshot FILE");
+                           auto result = std::make_shared<std::pair<bool, std::string>>(false, "no frame was drawn");
+                           parts.Drawing.RequestScreenshot(args[0], [result](bool ok, const std::string& error) {
+                             *result = {ok, error};
+                           });
+                           runner.RunOneFrame();
+                           if (!result->first) return CommandResult::Failure(result->second);
+                           const glm::ivec2 size = parts.Window.DrawableSize();
+                           out << nlohmann::json{{"screenshot", args[0]}, {"size", {size.x, size.y}}}.dump() << std::endl;
+                           return CommandResult::Success();
+                         });
+
+  struct PointerCommand {
+    const char* Name;
+    bool Down, Up;
+  };
+  for (const PointerCommand command : {PointerCommand{"pointer-click", true, true}, PointerCommand{"pointer-press", true, false},
+                                       PointerCommand{"pointer-release", false, true}}) {
+    driver.RegisterCommand(command.Name, std::string(command.Name) + " PATH   a real mouse event at the widget's centre",
+                           [&driver, parts, &runner, command](const Arguments& args, std::ostream&) {
+                             if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + command.Name + " PATH");
+                             glm::vec2 pixel{0.0f};
+                             if (CommandResult found = WidgetCentre(driver, parts, args[0], command.Down, &pixel); !found.Ok) return found;
+                             PushMouse(parts, pixel, SDL_MOUSEMOTION);
+                             if (command.Down) PushMouse(parts, pixel, SDL_MOUSEBUTTONDOWN);
+                             if (command.Up) PushMouse(parts, pixel, SDL_MOUSEBUTTONUP);
+                             runner.RunOneFrame();
+                             return CommandResult::Success();
+                           });
+  }
+
+  driver.RegisterCommand("touch-tap", "touch-tap PATH   a finger down and up at the widget's centre",
+                         [&driver, parts, &runner](const Arguments& args, std::ostream&) {
+                           if (args.size() != 1) return CommandResult::Failure("usage: touch-tap PATH");
+                           glm::vec2 pixel{0.0f};
+                           if (CommandResult found = WidgetCentre(driver, parts, args[0], true, &pixel); !found.Ok) return found;
+                           PushFinger(parts, pixel, SDL_FINGERDOWN);
+                           PushFinger(parts, pixel, SDL_FINGERUP);
+                           runner.RunOneFrame();
+                           return CommandResult::Success();
+                         });
+
+  struct KeyCommand {
+    const char* Name;
+    bool Down, Up;
+  };
+  for (const KeyCommand command : {KeyCommand{"key", true, true}, KeyCommand{"key-down", true, false}, KeyCommand{"key-up", false, true}}) {
+    driver.RegisterCommand(command.Name, std::string(command.Name) + " NAME   a key event (Tab, Shift+Tab, Return, Escape, Left, W...)",
+                           [parts, &runner, command](const Arguments& args, std::ostream&) {
+                             SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+                             Uint16 mod = KMOD_NONE;
+                             if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + command.Name + " NAME");
+                             if (!ParseKey(args[0], &scancode, &mod)) return CommandResult::Failure("unknown key \"" + args[0] + "\"");
+                             if (command.Down) PushKey(parts, scancode, mod, true);
+                             if (command.Up) PushKey(parts, scancode, mod, false);
+                             runner.RunOneFrame();
+                             return CommandResult::Success();
+                           });
+  }
+
+  driver.RegisterCommand("pad", "pad BUTTON   a controller button pressed and let go (A, B, X, Y, Start, DPadLeft...)",
+                         [&runner](const Arguments& args, std::ostream&) {
+                           if (args.size() != 1) return CommandResult::Failure("usage: pad BUTTON");
+                           const SDL_GameControllerButton button = PadButtonFromName(args[0]);
+                           if (button == SDL_CONTROLLER_BUTTON_INVALID) return CommandResult::Failure("unknown controller button \"" + args[0] + "\"");
+                           PushPadButton(button, true);
+                           PushPadButton(button, false);
+                           runner.RunOneFrame();
+                           return CommandResult::Success();
+                         });
+
+  driver.RegisterCommand("pad-axis", "pad-axis AXIS VALUE   LeftX, LeftY, RightX, RightY (-1..1), TriggerLeft, TriggerRight (0..1)",
+                         [&runner](const Arguments& args, std::ostream&) {
+                           if (args.size() != 2) return CommandResult::Failure("usage: pad-axis AXIS VALUE");
+                           const SDL_GameControllerAxis axis = PadAxisFromName(args[0]);
+                           if (axis == SDL_CONTROLLER_AXIS_INVALID) return CommandResult::Failure("unknown controller axis \"" + args[0] + "\"");
+                           float value = 0.0f;
+                           try {
+                             value = std::stof(args[1]);
+                           } catch (...) {
+                             return CommandResult::Failure("usage: pad-axis AXIS VALUE (a number)");
+                           }
+                           SDL_Event event{};
+                           event.caxis.type = SDL_CONTROLLERAXISMOTION;
+                           event.caxis.axis = static_cast<Uint8>(axis);
+                           event.caxis.value = static_cast<Sint16>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+                           SDL_PushEvent(&event);
+                           runner.RunOneFrame();
+                           return CommandResult::Success();
+                         });
+
+  driver.RegisterCommand("resize", "resize WIDTH HEIGHT   the window's size in points",
+                         [parts, &runner](const Arguments& args, std::ostream&) {
+                           int width = 0, height = 0;
+                           try {
+                             if (args.size() == 2) {
+                               width = std::stoi(args[0]);
+                               height = std::stoi(args[1]);
+                             }
+                           } catch (...) {
+                           }
+                           if (width < 320 || height < 200) return CommandResult::Failure("usage: resize WIDTH HEIGHT (at least 320 x 200)");
+                           parts.Window.Resize(width, height);
+                           for (int i = 0; i < 30 && parts.Window.WindowSize() != glm::ivec2(width, height); ++i) runner.RunOneFrame();
+                           runner.RunOneFrame();
+                           if (parts.Window.WindowSize() != glm::ivec2(width, height))
+                             return CommandResult::Failure("the window manager kept another size");
+                           return CommandResult::Success();
+                         });
+
+  driver.RegisterQuery("ui", [parts](const Arguments&) { return UiJson(parts); });
+}
+
+}  // namespace dm

@@ -1,0 +1,101 @@
+#include "platform/window/window_host.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+
+#include "platform/audio/sdl_audio_backend.h"
+#include "platform/engine/log.h"
+#include "platform/engine/platform_services.h"
+#include "platform/window/game_devices.h"
+#include "platform/window/pausable_clock.h"
+#include "platform/window/sdl_window.h"
+#include "platform/window/window_commands.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_render_system.h"
+#include "platform/window/window_runner.h"
+
+namespace dm {
+namespace {
+
+// SDL_Init and SDL_Quit around the whole run, whichever way it ends.
+struct SdlLibrary {
+  bool Ok = false;
+  SdlLibrary() {
+    // Whether the screen may sleep is the game's call (Platform::SetScreenNeverSleeps), not
+    // SDL's default of keeping it awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Fingers arrive as finger events only, the mouse as mouse events only.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    Ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0;
+  }
+  ~SdlLibrary() { SDL_Quit(); }
+};
+
+}  // namespace
+
+int RunWindowed(const HostOptions& options, const GameDescription& game, const WindowOptions& windowOptions) {
+  SdlLibrary sdl;
+  if (!sdl.Ok) {
+    std::cerr << "dunmarrow: cannot start SDL: " << SDL_GetError() << " (run with --headless where there is no display)\n";
+    return 2;
+  }
+  SDL_SetHint(SDL_HINT_APP_NAME, game.Name.c_str());
+  SdlWindow window;
+  std::string error;
+  if (!window.Open(game.Name, options.WindowWidth, options.WindowHeight, options.Fullscreen, &error)) {
+    std::cerr << "dunmarrow: " << error << "\n";
+    return 2;
+  }
+  PausableClock clock;
+  std::unique_ptr<HostSession> session = HostSession::Create(options, clock, std::make_unique<SdlAudioBackend>(), &error);
+  if (!session) {
+    std::cerr << "dunmarrow: " << error << "\n";
+    return 2;
+  }
+  Engine& engine = session->GetEngine();
+  auto drawing = std::make_unique<WindowRenderSystem>(engine, window);
+  if (!drawing->Initialize(&error)) {
+    std::cerr << "dunmarrow: cannot draw the interface: " << error << "\n";
+    return 2;
+  }
+  WindowInput input(engine, window);
+  drawing->SetFocus(&input.Focus());
+  engine.AddSystem(drawing.get());
+  GameDevices devices;
+  devices.Open();
+
+  Platform::ClearQuitRequest();
+  Platform::SetScreenSleepHandler([](bool neverSleeps) {
+    if (neverSleeps) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  });
+
+  session->StartGame(game);
+  WindowRunner runner({engine, window, input, *drawing, devices, clock}, windowOptions);
+  int code = 0;
+  if (options.Script) {
+    code = session->RunScript(runner, game, [&](AutomationDriver& driver) {
+      RegisterWindowCommands(driver, {window, input, *drawing});
+    });
+  } else {
+    const double limit = options.RunSeconds > 0 ? options.RunSeconds : 1e300;
+    while (!runner.QuitRequested() && engine.Time().RealTime < limit) runner.RunOneFrame();
+  }
+
+  // Objects go while every system still exists; then the drawing, with its context still current.
+  session->Shutdown();
+  engine.RemoveSystem(drawing.get());
+  drawing.reset();
+  Platform::SetScreenSleepHandler({});
+  SDL_EnableScreenSaver();
+  devices.Close();
+  session.reset();
+  window.Close();
+  return code;
+}
+
+}  // namespace dm

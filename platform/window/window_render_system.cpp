@@ -1,0 +1,44 @@
+#include "platform/window/window_render_system.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/engine/log.h"
+#include "platform/window/screenshot.h"
+#include "platform/window/sdl_window.h"
+
+namespace dm {
+
+bool WindowRenderSystem::Initialize(std::string* error) {
+  std::string sceneError;
+  sceneReady_ = scene_.Initialize(&sceneError);
+  if (!sceneReady_) Log::Error("render", "the 3D view is off: " + sceneError);
+  return ui_.Initialize(error);
+}
+
+void WindowRenderSystem::RequestScreenshot(std::filesystem::path path, std::function<void(bool, const std::string&)> done) {
+  requests_.push_back({std::move(path), std::move(done)});
+}
+
+void WindowRenderSystem::Render() {
+  const glm::ivec2 size = window_.DrawableSize();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glClearColor(0.07f, 0.08f, 0.10f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (sceneReady_) scene_.Render(engine_, size);
+  ui_.Render(engine_, size, focus_);
+  ++framesDrawn_;
+
+  if (requests_.empty()) return;
+  const FramePixels pixels = ReadBackBuffer(size);
+  std::vector<Request> requests;
+  requests.swap(requests_);
+  for (Request& request : requests) {
+    std::string error;
+    const bool ok = WritePng(request.Path, pixels, &error);
+    if (!ok) Log::Error("window", "screenshot: " + error);
+    if (request.Done) request.Done(ok, error);
+  }
+}
+
+}  // namespace dm
