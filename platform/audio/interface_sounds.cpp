@@ -144,7 +144,7 @@ AudioClipPtr TrailerAttach() {
   std::vector<float> x(n);
   Noise noise(41), latchNoise(42);
   Biquad knock = Biquad::LowPass(2500, 0.7071);
-  Biquad click = Biquad::HighPass(1500, 0.7071);
+  Biquad click = Biquad::BandPass(3000, 0.8);
   const Partial steel[] = {{431, 0.45, 0.30}, {1093, 0.30, 0.20}, {1637, 0.22, 0.14},
                            {2291, 0.15, 0.10}, {3119, 0.10, 0.07}, {4027, 0.06, 0.05}};
   const Partial latch[] = {{1870, 0.20, 0.04}, {2650, 0.15, 0.03}, {3400, 0.08, 0.02}};
@@ -160,7 +160,7 @@ AudioClipPtr TrailerAttach() {
     const float latchHiss = click.Process(latchNoise.White());
     if (tl >= 0) {
       latchPhase += 160 / Rate;
-      v += 0.35 * latchHiss * AttackDecay(tl, 0.0003, 0.004);
+      v += 0.5 * latchHiss * AttackDecay(tl, 0.0003, 0.004);
       v += Ring(tl, 1.0, latch, 3, 0.0003);
       v += 0.25 * AttackDecay(tl, 0.001, 0.03) * Sin(latchPhase);
     }

@@ -94,20 +94,40 @@ bool MixRenderer::RenderVoice(Voice& v, float* out, std::size_t frames) {
     v.RampStep = (desired - v.Gain) / float(RampFrames);
   }
 
+  // The voice's state lives in locals for the loop: writes to `out` could otherwise alias it
+  // and force every field back to memory on every sample.
+  double position = v.Position;
+  float gain = v.Gain;
+  int rampLeft = v.RampLeft;
+  const float rampStep = v.RampStep, rampTarget = v.RampTarget;
+  const double pitch = double(v.Pitch);
+  const bool loop = v.Loop;
+  const bool stopping = v.Stopping;
+  // A clip that ends on its own fades over its last RampFrames of output.
+  const double fadeFrom = end - RampFrames * pitch;
+  const double fadeScale = 1.0 / (RampFrames * pitch);
+  bool alive = true;
+
   for (std::size_t f = 0; f < frames; ++f) {
-    if (v.Stopping && v.RampLeft == 0) return false;
-    if (v.Position >= end) {
-      if (!v.Loop) return false;
-      v.Position = std::fmod(v.Position, end);
+    if (stopping && rampLeft == 0) {
+      alive = false;
+      break;
     }
-    if (v.RampLeft > 0) {
-      v.Gain += v.RampStep;
-      if (--v.RampLeft == 0) v.Gain = v.RampTarget;
+    if (position >= end) {
+      if (!loop) {
+        alive = false;
+        break;
+      }
+      position = std::fmod(position, end);
     }
-    const std::size_t i0 = std::size_t(v.Position);
-    const float frac = float(v.Position - double(i0));
+    if (rampLeft > 0) {
+      gain += rampStep;
+      if (--rampLeft == 0) gain = rampTarget;
+    }
+    const std::size_t i0 = std::size_t(position);
+    const float frac = float(position - double(i0));
     std::size_t i1 = i0 + 1;
-    if (i1 >= count) i1 = v.Loop ? 0 : i0;
+    if (i1 >= count) i1 = loop ? 0 : i0;
     float left, right;
     if (stereo) {
       left = data[2 * i0] + (data[2 * i1] - data[2 * i0]) * frac;
@@ -115,16 +135,16 @@ bool MixRenderer::RenderVoice(Voice& v, float* out, std::size_t frames) {
     } else {
       left = right = data[i0] + (data[i1] - data[i0]) * frac;
     }
-    float gain = v.Gain;
-    if (!v.Loop) {
-      const double remaining = (end - v.Position) / double(v.Pitch);
-      if (remaining < RampFrames) gain *= float(remaining / RampFrames);
-    }
-    out[2 * f] += left * gain;
-    out[2 * f + 1] += right * gain;
-    v.Position += double(v.Pitch);
+    float g = gain;
+    if (!loop && position > fadeFrom) g *= float((end - position) * fadeScale);
+    out[2 * f] += left * g;
+    out[2 * f + 1] += right * g;
+    position += pitch;
   }
-  return !(v.Stopping && v.RampLeft == 0);
+  v.Position = position;
+  v.Gain = gain;
+  v.RampLeft = rampLeft;
+  return alive && !(stopping && rampLeft == 0);
 }
 
 void MixRenderer::Retire(Voice& voice) {
