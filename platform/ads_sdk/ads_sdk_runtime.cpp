@@ -1,0 +1,44 @@
+#include "platform/ads_sdk/ads_sdk_runtime.h"
+
+#include "platform/ads_sdk/ads_sdk_core.h"
+#include "platform/engine/engine.h"
+
+namespace dm {
+
+AdsSdkRuntime::~AdsSdkRuntime() { Stop(); }
+
+AdsSdkRuntime* AdsSdkRuntime::Current() { return current.Get(); }
+
+AdsSdkRuntime& AdsSdkRuntime::Ensure() {
+  if (AdsSdkRuntime* live = current.Get()) return *live;
+  Engine& engine = Engine::Current();
+  SceneObject* object = engine.CreateObject("AdsSdk");
+  engine.MarkSurvivesSceneLoad(object);
+  auto* runtime = object->AddComponent<AdsSdkRuntime>();
+  // Started here rather than in OnCreate: inside a scene build the creation step waits for
+  // the build's end, and the SDK must answer at once.
+  runtime->Start(engine);
+  current = runtime->HandleAs<AdsSdkRuntime>();
+  return *runtime;
+}
+
+void AdsSdkRuntime::Start(Engine& engine) {
+  core_ = std::make_unique<AdsSdkCore>(engine);
+  hook_.Owner = this;
+  engine.AddSystem(&hook_);
+  hookedEngine_ = &engine;
+}
+
+void AdsSdkRuntime::Stop() {
+  if (hookedEngine_) {
+    hookedEngine_->RemoveSystem(&hook_);
+    hookedEngine_ = nullptr;
+  }
+  core_.reset();
+}
+
+void AdsSdkRuntime::FrameHook::Frame(double, double) {
+  if (Owner && Owner->core_) Owner->core_->AdvanceTo(Owner->GetEngine().Time().RealTime);
+}
+
+}  // namespace dm
