@@ -18,7 +18,7 @@ float Smoothstep(float edge0, float edge1, float x) {
 
 // Moonlight at its brightest (full moon, clear sky) as a fraction of the renderer's moon
 // light: enough to read the road's edges, not enough to drive without headlights.
-constexpr float FullMoonIntensity = 0.4f;
+constexpr float FullMoonIntensity = 0.3f;
 
 }  // namespace
 
