@@ -1,4 +1,5 @@
-# The 3D renderer's frame cost on a drive-like scene; needs a display (xvfb-run -a).
+# The 3D renderer's frame cost on a drive-like scene; opens a hidden window (a private Xvfb
+# when there is no display).
 find_package(SDL2 REQUIRED)
 add_executable(render_bench
   ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp

@@ -2,7 +2,7 @@
 // and cylinders, a sun with shadows at quality level 3, optionally rain. The headline time is
 // the CPU spent submitting a frame (what the game's own frame budget pays); the counters add
 // the time then spent waiting for the GPU (glFinish), draw calls and triangles. Runs on a
-// hidden window: `xvfb-run -a build/bench/render_bench`.
+// hidden window (its own Xvfb when there is no display): build/bench/render_bench.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -3,9 +3,30 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+
+extern char** environ;
+
+// Under LeakSanitizer: what the GL driver, X and SDL keep for the life of the process is not a
+// leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libGLX_mesa.so\n"
+         "leak:libgallium\n"
+         "leak:swrast_dri.so\n"
+         "leak:libLLVM\n"
+         "leak:libX11.so\n"
+         "leak:libSDL2\n"
+         "leak:libdbus\n";
+}
 
 namespace dm::test {
 
@@ -29,13 +50,67 @@ float Image::MeanLuminance(int x, int y, int half) const {
   return sum / static_cast<float>(n);
 }
 
+// The video subsystem stays up until the process ends: shutting it down unloads the GL
+// driver, and the driver's own small leaks could then not be told from ours by name.
 GlHarness::~GlHarness() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+
+// Without a display, the process starts its own Xvfb for its lifetime. -displayfd lets the
+// server pick a free display number and report it, so parallel test processes never race for
+// one. Without Xvfb installed, SDL's offscreen (EGL) driver is the fallback.
+class PrivateXServer {
+ public:
+  PrivateXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string writeFd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", writeFd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+      pid_ = -1;
+      close(fds[0]);
+      return;
+    }
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) setenv("DISPLAY", (":" + number).c_str(), 1);
+  }
+  ~PrivateXServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  PrivateXServer(const PrivateXServer&) = delete;
+  PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+void EnsureDisplay() {
+  if (std::getenv("SDL_VIDEODRIVER")) return;
+  if (!std::getenv("DISPLAY")) static PrivateXServer server;
+  // Straight to X (or offscreen): probing for a Wayland compositor first only prints noise
+  // and leaves the probe's allocations behind in an unloaded library.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("DISPLAY") ? "x11" : "offscreen");
+}
+
+}  // namespace
+
 bool GlHarness::Open(int width, int height, std::string* error, bool embedded) {
+  EnsureDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("no video (run under xvfb-run -a): ") + SDL_GetError();
     return false;

@@ -1,6 +1,7 @@
 #pragma once
-// A small hidden SDL window with a GL context for drawing tests and the benchmark (run under
-// Xvfb: `xvfb-run -a`), and images read back from the default framebuffer.
+// A small hidden SDL window with a GL context for drawing tests and the benchmark, and images
+// read back from the default framebuffer. With no DISPLAY the process starts a private Xvfb
+// (Mesa's llvmpipe draws); run under xvfb-run, or on a desktop, it uses that display.
 #include <cstdint>
 #include <string>
 #include <vector>
