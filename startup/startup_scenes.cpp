@@ -3,6 +3,9 @@
 #include "core/audio_controller.h"
 #include "core/game_controller.h"
 #include "platform/assets/asset_data.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui_effects.h"
 #include "platform/engine/ui_factory.h"
@@ -42,6 +45,16 @@ SceneObject* LoadingBarWidget(SceneObject* parent, glm::vec2 position) {
   auto* bar = track->AddComponent<LoadingBar>();
   bar->Fill = image->HandleAs<Image>();
   return track;
+}
+
+// The menu's calm music bed, looping on the music group while the introduction is told.
+void MusicSource(Engine& engine) {
+  auto* music = engine.CreateObject("Music")->AddComponent<AudioSource>();
+  music->Clip = SoundLibrary::Get("MenuMusic");
+  music->Loop = true;
+  music->Volume = 0.8f;
+  if (AudioSystem* audio = AudioSystem::Of(engine)) music->OutputGroup = audio->Mixer().FindGroup("Music");
+  music->PlayOnEnable = true;
 }
 
 }  // namespace
@@ -94,6 +107,8 @@ void BuildGameLoadingScene(Engine& engine) {
   Ui::AddText(label, "Loading...", 32, Rgba(0xFBE3C2));
   LoadingBarWidget(loading, {0, -200});
   loading->SetActive(false);
+
+  MusicSource(engine);
 
   SceneObject* controller = engine.CreateObject("GameLoading");
   auto* gameLoading = controller->AddComponent<GameLoading>();

@@ -1,0 +1,91 @@
+// The start-up flow in a real window under a virtual display: the title is drawn, the
+// introduction's lines appear in order, and the continue button appears after the last line
+// and answers a real pointer click.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "tests/support/temp_folder.h"
+
+namespace dm::test {
+namespace {
+
+struct Picture {
+  int Width = 0, Height = 0;
+  std::vector<unsigned char> Rgb;
+  explicit Picture(const std::filesystem::path& file) {
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &Width, &Height, &channels, 3);
+    if (data) Rgb.assign(data, data + std::size_t(Width) * Height * 3), stbi_image_free(data);
+  }
+  bool Loaded() const { return !Rgb.empty(); }
+  // Canvas units (1280 x 720, y down) to this picture's pixels.
+  const unsigned char* At(float x, float y) const {
+    const int px = std::clamp(int(x * float(Width) / 1280.0f), 0, Width - 1);
+    const int py = std::clamp(int(y * float(Height) / 720.0f), 0, Height - 1);
+    return &Rgb[(std::size_t(py) * Width + px) * 3];
+  }
+  // How many sampled points of the canvas rect pass the test.
+  template <class F>
+  int Count(float x0, float y0, float x1, float y1, F&& test) const {
+    int n = 0;
+    for (float y = y0; y < y1; y += 2)
+      for (float x = x0; x < x1; x += 2)
+        if (test(At(x, y))) ++n;
+    return n;
+  }
+};
+
+bool Bright(const unsigned char* p) { return p[0] > 225 && p[1] > 215 && p[2] > 195; }
+bool Green(const unsigned char* p) { return p[1] > 130 && p[1] > p[0] + 40 && p[1] > p[2] + 40; }
+
+TEST(StartupWindow, TitleLinesInOrderAndTheButtonAnswersAPointer) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the test command starts one";
+  TempFolder work{"dm_window_flow"};
+  const std::string command = "cd '" + work.path().string() + "' && '" DM_BINARY_DIR "/app/dunmarrow' --data-dir '" +
+                              (work.path() / "data").string() + "' --size 1280x720 --script '" DM_SOURCE_DIR
+                              "/tests/startup/scripts/window_flow.dms'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  const Picture welcome(work.path() / "welcome.png");
+  ASSERT_TRUE(welcome.Loaded());
+  // The title's letters: light pixels across the top middle, not a blank frame.
+  EXPECT_GT(welcome.Count(300, 90, 980, 210, Bright), 150);
+  EXPECT_LT(welcome.Count(0, 0, 1280, 720, Bright), 20000);
+
+  // Ink of the introduction grows line by line, downwards.
+  auto ink = [](const Picture& p, float y0, float y1) { return p.Count(226, y0, 1054, y1, Bright); };
+  const Picture intro1(work.path() / "intro1.png"), intro2(work.path() / "intro2.png"),
+      intro3(work.path() / "intro3.png"), intro5(work.path() / "intro5.png");
+  ASSERT_TRUE(intro1.Loaded() && intro2.Loaded() && intro3.Loaded() && intro5.Loaded());
+  const int total1 = ink(intro1, 160, 480), total2 = ink(intro2, 160, 480), total3 = ink(intro3, 160, 480),
+            total5 = ink(intro5, 160, 480);
+  EXPECT_GT(total1, 20);
+  EXPECT_GT(total2, total1 + 20);
+  EXPECT_GT(total3, total2 + 20);
+  EXPECT_GT(total5, total3 + 20);
+  // The first line stays where it was while later ones are added below it.
+  EXPECT_NEAR(ink(intro1, 160, 205), ink(intro5, 160, 205), 10);
+  EXPECT_LT(ink(intro1, 230, 480), 5);
+
+  // The continue button: absent after the last line, there three seconds later.
+  const Picture button(work.path() / "button.png");
+  ASSERT_TRUE(button.Loaded());
+  EXPECT_LT(intro5.Count(500, 490, 780, 555, Green), 10);
+  EXPECT_GT(button.Count(500, 490, 780, 555, Green), 500);
+
+  // After the click: the loading panel with its bar, the introduction gone.
+  const Picture loading(work.path() / "loading.png");
+  ASSERT_TRUE(loading.Loaded());
+  EXPECT_LT(loading.Count(500, 490, 780, 555, Green), 10);
+}
+
+}  // namespace
+}  // namespace dm::test
