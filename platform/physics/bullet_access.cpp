@@ -6,7 +6,10 @@
 
 namespace dm {
 
-btDiscreteDynamicsWorld* BulletWorld(PhysicsWorld& world) { return &world.Internal().World; }
+btDiscreteDynamicsWorld* BulletWorld(PhysicsWorld& world) {
+  world.Internal().FlushPendingBodies();
+  return &world.Internal().World;
+}
 
 btRigidBody* BulletBody(const Rigidbody& body) {
   detail::BodyState* state = detail::BodyAccess::State(const_cast<Rigidbody&>(body));

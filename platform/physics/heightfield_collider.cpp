@@ -64,15 +64,16 @@ float HeightfieldCollider::HeightAt(float localX, float localZ) const {
 
 btCollisionShape* HeightfieldCollider::CreateShape(const glm::vec3& scale) const {
   if (columns_ < 2 || rows_ < 2) {
-    Log::Warning("physics", "heightfield on \"" + Object().Path() + "\" has no heights yet; it takes no part in physics");
+    Log::Info("physics", "heightfield on \"" + Object().Path() + "\" has no heights yet; it takes no part in physics");
     return nullptr;
   }
   // Bullet needs some vertical extent for its bounds.
   const float top = maxHeight_ > minHeight_ ? maxHeight_ : minHeight_ + 1e-3f;
   auto* shape = new OwnedHeightfield(columns_, rows_, heights_, minHeight_, top);
   shape->setLocalScaling(btVector3(spacing_.x * scale.x, scale.y, spacing_.y * scale.z));
-  // Bullet puts a margin around every triangle; a thin one keeps bodies at the true surface.
-  shape->setMargin(0.005f);
+  // Bullet's usual margin around every triangle keeps contacts cheap and steady: a thin one
+  // sends boxes into deep-penetration solving and makes them creep.
+  shape->setMargin(HeightfieldMargin);
   shape->buildAccelerator();
   return shape;
 }

@@ -11,6 +11,10 @@ namespace dm {
 
 class HeightfieldCollider : public Collider {
  public:
+  // The collision margin around the triangles, in metres. Rays and spheres meet the exact
+  // surface; boxes, hulls, capsules and cylinders rest this much above it.
+  static constexpr float HeightfieldMargin = 0.04f;
+
   // heights: rows * columns values, row-major (z rows of x columns), in metres.
   void SetHeights(int columns, int rows, std::vector<float> heights);
   void SetSpacing(const glm::vec2& spacing);  // metres between samples along x and z

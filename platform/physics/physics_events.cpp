@@ -26,6 +26,8 @@ namespace {
 // Solid contacts count from this separation down (Bullet keeps points a little apart too).
 constexpr btScalar kContactSlop = 0.001f;
 
+const btCollisionObject& ObjectOf(const ColliderSlot& slot) { return slot.Own ? *slot.Own : *slot.Body->Body; }
+
 PairRecord MakePair(ColliderSlot* a, ColliderSlot* b, const btPersistentManifold* manifold) {
   PairRecord r;
   if (b->Id < a->Id) std::swap(a, b);
@@ -33,15 +35,24 @@ PairRecord MakePair(ColliderSlot* a, ColliderSlot* b, const btPersistentManifold
   r.B = b->Id;
   r.SlotA = a;
   r.SlotB = b;
+  r.ObjectA = &ObjectOf(*a);
+  r.ObjectB = &ObjectOf(*b);
   r.Manifold = manifold;
   return r;
 }
 
-void SortUnique(std::vector<PairRecord>& pairs) {
-  std::sort(pairs.begin(), pairs.end());
+// pairs[0, sortedPrefix) is already in order (carried over from the last step).
+void SortUnique(std::vector<PairRecord>& pairs, std::size_t sortedPrefix) {
+  const auto middle = pairs.begin() + std::ptrdiff_t(sortedPrefix);
+  if (middle == pairs.end()) return;  // nothing scanned: the carried pairs are unique already
+  std::sort(middle, pairs.end());
+  if (middle != pairs.begin()) std::inplace_merge(pairs.begin(), middle, pairs.end());
   pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const PairRecord& x, const PairRecord& y) { return x.SameKey(y); }),
               pairs.end());
 }
+
+// Neither side can have moved or changed its manifold: asleep, or static.
+bool Frozen(const PairRecord& pair) { return !pair.ObjectA->isActive() && !pair.ObjectB->isActive(); }
 
 bool SameBody(const Node* a, const Node* b) {
   const BodyState* ba = detail::BodyOfNode(a);
@@ -102,11 +113,32 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 void PhysicsWorld::Impl::CollectPairs() {
   ScratchTriggers.clear();
   ScratchContacts.clear();
+  if (PairObjectsStale) {
+    PairObjectsStale = false;
+    for (auto* pairs : {&TriggerPairs, &ContactPairs})
+      for (PairRecord& p : *pairs) {
+        p.ObjectA = &ObjectOf(*p.SlotA);
+        p.ObjectB = &ObjectOf(*p.SlotB);
+      }
+  }
+  // Pairs whose sides are all asleep or static stand as they were: Bullet did not touch their
+  // manifolds, so they are carried over instead of scanned (a resting pile costs nothing).
+  for (const PairRecord& p : TriggerPairs)
+    if (Frozen(p)) ScratchTriggers.emplace_back(p).Manifold = nullptr;
+  std::size_t frozenContacts = 0;
+  for (const PairRecord& p : ContactPairs)
+    if (Frozen(p)) {
+      ScratchContacts.emplace_back(p).Manifold = nullptr;
+      ++frozenContacts;
+    }
+  const std::size_t carriedTriggers = ScratchTriggers.size();
+  const std::size_t carriedContacts = ScratchContacts.size();
   const int count = Dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* m = Dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
+    if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
     const Node* n0 = detail::NodeOf(m->getBody0());
     const Node* n1 = detail::NodeOf(m->getBody1());
     if (!n0 || !n1) continue;
@@ -123,15 +155,17 @@ void PhysicsWorld::Impl::CollectPairs() {
     (trigger ? ScratchTriggers : ScratchContacts).push_back(MakePair(s0, s1, m));
   }
   SweepFastBodies(ScratchTriggers);
-  SortUnique(ScratchTriggers);
-  SortUnique(ScratchContacts);
+  SortUnique(ScratchTriggers, carriedTriggers);
+  // All asleep and nothing new touching: the contact set is the last one, with no begins.
+  ContactsUnchanged = frozenContacts == ContactPairs.size() && ScratchContacts.size() == carriedContacts;
+  if (!ContactsUnchanged) SortUnique(ScratchContacts, carriedContacts);
 }
 
 void PhysicsWorld::Impl::SweepFastBodies(std::vector<PairRecord>& triggers) {
   for (auto& state : Bodies) {
     BodyState& body = *state;
     const btRigidBody& rb = *body.Body;
-    if (body.GetMotion() != Motion::Dynamic || !rb.isActive() || body.MinExtent <= 0 || !body.InWorld) continue;
+    if (!rb.isActive() || body.GetMotion() != Motion::Dynamic || body.MinExtent <= 0 || !body.InWorld) continue;
     const btTransform& now = rb.getWorldTransform();
     if ((now.getOrigin() - body.PreTransform.getOrigin()).length() <= 0.5f * body.MinExtent) continue;
     for (ColliderSlot* child : body.Children) {
@@ -147,7 +181,7 @@ void PhysicsWorld::Impl::SweepFastBodies(std::vector<PairRecord>& triggers) {
 void PhysicsWorld::Impl::DiffAndQueue() {
   ContactPayload.clear();
   // Contacts that began.
-  {
+  if (!ContactsUnchanged) {
     auto prev = ContactPairs.begin();
     for (const PairRecord& pair : ScratchContacts) {
       while (prev != ContactPairs.end() && *prev < pair) ++prev;
@@ -174,9 +208,8 @@ void PhysicsWorld::Impl::DiffAndQueue() {
   for (const PairRecord* p : stays) QueuePair(EventType::Stay, *p, true);
   for (const PairRecord* p : exits) QueuePair(EventType::Exit, *p, false);
   TriggerPairs.swap(ScratchTriggers);
-  ContactPairs.swap(ScratchContacts);
-  for (PairRecord& p : ContactPairs) p.Manifold = nullptr;  // valid only during this step
-  for (PairRecord& p : TriggerPairs) p.Manifold = nullptr;
+  if (!ContactsUnchanged) ContactPairs.swap(ScratchContacts);
+  // The records' manifolds are valid during this step only; carried records drop theirs.
 }
 
 void PhysicsWorld::Impl::QueuePair(EventType type, const PairRecord& pair, bool requireLive) {

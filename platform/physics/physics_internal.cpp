@@ -9,7 +9,7 @@ namespace dm::detail {
 
 Motion ColliderSlot::GetMotion() const { return Body ? Body->GetMotion() : Motion::Static; }
 
-Motion BodyState::GetMotion() const { return Owner->IsKinematic() ? Motion::Kinematic : Motion::Dynamic; }
+Motion BodyState::GetMotion() const { return CurrentMotion; }
 
 ColliderSlot* SlotOf(const btCollisionObject* object, int child) {
   const Node* node = NodeOf(object);
@@ -43,23 +43,24 @@ bool IsTriggerNode(const Node* node) {
 }
 
 std::uint64_t PoseSignature(const SceneObject& object) {
-  // FNV-1a over the raw local values of the chain: exact equality, no maths.
-  std::uint64_t hash = 1469598103934665603ull;
-  auto mix = [&hash](const float* values, int count) {
-    for (int i = 0; i < count; ++i) {
-      std::uint32_t bits;
-      std::memcpy(&bits, &values[i], sizeof bits);
-      hash = (hash ^ bits) * 1099511628211ull;
-    }
-  };
+  // Each value's bits times its own odd constant, summed: the products are independent (no
+  // chain of multiplies), and changing any one value always changes the sum.
+  static constexpr std::uint64_t K[11] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                          0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull,
+                                          0x2545F4914F6CDD1Dull, 0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull,
+                                          0x8CB92BA72F3D8DD7ull, 0xA24BAED4963EE407ull};
+  std::uint64_t hash = 0;
   for (const SceneObject* o = &object; o; o = o->Parent()) {
     const Transform& t = o->GetTransform();
     const glm::vec3 p = t.LocalPosition();
     const glm::quat r = t.LocalRotation();
     const glm::vec3 s = t.LocalScale();
     const float values[10] = {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z};
-    mix(values, 10);
-    hash = (hash ^ o->Handle().Index) * 1099511628211ull;
+    std::uint32_t bits[10];
+    std::memcpy(bits, values, sizeof bits);
+    std::uint64_t level = K[10] * o->Handle().Index;
+    for (int i = 0; i < 10; ++i) level += K[i] * bits[i];
+    hash = (hash ^ level) * 0x100000001B3ull + 1;
   }
   return hash;
 }
@@ -74,6 +75,26 @@ btTransform ColliderWorldPose(const Collider& collider) {
   const glm::vec3 scale = glm::abs(t.LossyScale());
   const glm::vec3 position = t.TransformPoint(collider.Center()) + rotation * ColliderAccess::ShapeOrigin(collider, scale);
   return btTransform(ToBullet(rotation), ToBullet(position));
+}
+
+btTransform ColliderPoseInBody(const Collider& collider, const SceneObject& bodyObject, const glm::vec3& centerOfMass) {
+  glm::vec3 position = collider.Center();
+  glm::quat rotation(1, 0, 0, 0);
+  const SceneObject* o = &collider.Object();
+  for (; o && o != &bodyObject; o = o->Parent()) {
+    const Transform& t = o->GetTransform();
+    position = t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * position);
+    rotation = t.LocalRotation() * rotation;
+  }
+  if (!o) {
+    // Not below the body after all: go through world space.
+    const Transform& bt = bodyObject.GetTransform();
+    return BodyFrame(bt.Position(), bt.Rotation(), centerOfMass).inverse() * ColliderWorldPose(collider);
+  }
+  position *= bodyObject.GetTransform().LossyScale();
+  const glm::vec3 scale = glm::abs(collider.Object().GetTransform().LossyScale());
+  position += rotation * ColliderAccess::ShapeOrigin(collider, scale) - centerOfMass;
+  return btTransform(ToBullet(glm::normalize(rotation)), ToBullet(position));
 }
 
 }  // namespace dm::detail

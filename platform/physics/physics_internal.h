@@ -61,6 +61,8 @@ struct BodyState : Node {
   int Depth = 0;  // in the hierarchy: parents are written back before their children
   int Layer = 0;
   bool InWorld = false;
+  bool Pending = false;  // waits for its colliders: joins Bullet's world before the next step or query
+  Motion CurrentMotion = Motion::Dynamic;  // follows Rigidbody::IsKinematic
   std::uint64_t Signature = 0;  // the hierarchy's pose after the last write-back
   float MinExtent = 0.0f;
   // Before the step, for contact relative velocities and sweeps.
@@ -91,6 +93,9 @@ std::uint64_t PoseSignature(const SceneObject& object);
 btTransform BodyFrame(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& centerOfMass);
 // The world pose of a collider's shape origin.
 btTransform ColliderWorldPose(const Collider& collider);
+// The same pose in a body's frame (its object's origin moved to the centre of mass), from the
+// local transforms between the two objects: no round trip through world space.
+btTransform ColliderPoseInBody(const Collider& collider, const SceneObject& bodyObject, const glm::vec3& centerOfMass);
 
 // The components' private fields, for the world.
 struct ColliderAccess {
@@ -112,6 +117,8 @@ struct PairRecord {
   std::uint64_t B = 0;
   ColliderSlot* SlotA = nullptr;
   ColliderSlot* SlotB = nullptr;
+  const btCollisionObject* ObjectA = nullptr;  // the collision objects behind the two sides
+  const btCollisionObject* ObjectB = nullptr;
   const btPersistentManifold* Manifold = nullptr;  // contacts: this step's manifold
   bool operator<(const PairRecord& o) const { return A != o.A ? A < o.A : B < o.B; }
   bool SameKey(const PairRecord& o) const { return A == o.A && B == o.B; }

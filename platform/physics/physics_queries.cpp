@@ -106,8 +106,10 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
   TriggerQuery triggers_;
 };
 
-std::vector<Collider*> Overlap(btCollisionWorld& world, btCollisionShape& shape, const btTransform& pose, LayerMask mask,
+std::vector<Collider*> Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose, LayerMask mask,
                                TriggerQuery triggers) {
+  impl.FlushPendingBodies();
+  btCollisionWorld& world = impl.World;
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(pose);
@@ -124,6 +126,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   if (!(length > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + direction / length * std::min(maxDistance, kLongestRay));
+  impl_->FlushPendingBodies();
   RayCollector collector(from, to, layerMask, triggers, ignore, false);
   impl_->World.rayTest(from, to, collector);
   if (collector.hits.empty()) return std::nullopt;
@@ -136,6 +139,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
   if (!(length > 0.0f) || !(maxDistance > 0.0f)) return {};
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + direction / length * std::min(maxDistance, kLongestRay));
+  impl_->FlushPendingBodies();
   RayCollector collector(from, to, layerMask, triggers, nullptr, true);
   impl_->World.rayTest(from, to, collector);
   std::sort(collector.hits.begin(), collector.hits.end(),
@@ -147,7 +151,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
                                                    TriggerQuery triggers) const {
   if (!(radius > 0.0f)) return {};
   btSphereShape sphere(radius);
-  return Overlap(impl_->World, sphere, btTransform(btQuaternion::getIdentity(), ToBullet(center)), layerMask, triggers);
+  return Overlap(*impl_, sphere, btTransform(btQuaternion::getIdentity(), ToBullet(center)), layerMask, triggers);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
@@ -156,7 +160,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const g
   if (!(halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f)) return {};
   btBoxShape box(ToBullet(halfExtents));
   box.setMargin(0.0f);
-  return Overlap(impl_->World, box, btTransform(ToBullet(rotation), ToBullet(center)), layerMask, triggers);
+  return Overlap(*impl_, box, btTransform(ToBullet(rotation), ToBullet(center)), layerMask, triggers);
 }
 
 }  // namespace dm

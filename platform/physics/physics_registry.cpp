@@ -18,11 +18,6 @@ using detail::ColliderSlot;
 
 namespace {
 
-// Sleep below these speeds (m/s, rad/s) for two seconds: low enough that slowly sliding cargo
-// keeps moving, high enough that a settled pile stops costing time.
-constexpr btScalar kSleepLinear = 0.15f;
-constexpr btScalar kSleepAngular = 0.15f;
-
 int DepthOf(const SceneObject& object) {
   int depth = 0;
   for (const SceneObject* o = object.Parent(); o; o = o->Parent()) ++depth;
@@ -67,6 +62,7 @@ void PhysicsWorld::Impl::DetachAll() {
     BodyAccess::State(*body->Owner) = nullptr;
   }
   OwnObjects.clear();
+  PendingBodies.clear();
   Slots.clear();
   Bodies.clear();
   TriggerPairs.clear();
@@ -125,6 +121,7 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderSlot& slot) {
 }
 
 void PhysicsWorld::Impl::PlaceSlot(ColliderSlot& slot, BodyState* body) {
+  PairObjectsStale = true;
   slot.Body = body;
   slot.ChildIndex = -1;
   if (!body) {
@@ -132,9 +129,7 @@ void PhysicsWorld::Impl::PlaceSlot(ColliderSlot& slot, BodyState* body) {
     AddOwnObject(slot);
     return;
   }
-  const Transform& t = body->Object->GetTransform();
-  const btTransform frame = detail::BodyFrame(t.Position(), t.Rotation(), body->Owner->CenterOfMass());
-  slot.Local = frame.inverse() * detail::ColliderWorldPose(*slot.Owner);
+  slot.Local = detail::ColliderPoseInBody(*slot.Owner, *body->Object, body->Owner->CenterOfMass());
   if (slot.Trigger) {
     body->Triggers.push_back(&slot);
     AddOwnObject(slot);
@@ -156,8 +151,6 @@ void PhysicsWorld::Impl::UnplaceSlot(ColliderSlot& slot) {
 }
 
 void PhysicsWorld::Impl::RebuildBodyShape(BodyState& body) {
-  const bool wasInWorld = body.InWorld;
-  if (wasInWorld) RemoveBodyFromWorld(body);
   btCollisionShape* shape = nullptr;
   std::unique_ptr<btCompoundShape> compound;
   if (body.Children.empty()) {
@@ -203,12 +196,39 @@ void PhysicsWorld::Impl::RebuildBodyShape(BodyState& body) {
     rb.setCcdSweptSphereRadius(0.2f * body.MinExtent);
   }
   ApplyMassProperties(body);
-  if (wasInWorld) AddBodyToWorld(body);
+  if (!body.InWorld) return;
+  // A growing shape keeps the body in the world, and in its place in Bullet's lists (building a
+  // compound collider by collider does not reshuffle the simulation): dropping the pairs'
+  // collision algorithms is all a new shape needs. A shrinking one is re-added, because the
+  // broadphase keeps a body's old, larger bounds and with them pairs that no longer touch
+  // (which keep sleeping neighbours awake).
+  btVector3 mn, mx;
+  shape->getAabb(rb.getWorldTransform(), mn, mx);
+  const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+  // The broadphase bounds carry Bullet's contact threshold around the shape's own.
+  const btScalar slack = gContactBreakingThreshold + 1e-3f;
+  const btVector3& oldMin = proxy->m_aabbMin;
+  const btVector3& oldMax = proxy->m_aabbMax;
+  bool inside = true, inward = false;
+  for (int i = 0; i < 3; ++i) {
+    inside &= mn[i] >= oldMin[i] && mx[i] <= oldMax[i];
+    inward |= mn[i] > oldMin[i] + slack || mx[i] < oldMax[i] - slack;
+  }
+  const bool shrinks = inside && inward;
+  if (shrinks) {
+    RemoveBodyFromWorld(body);
+    AddBodyToWorld(body);
+  } else {
+    World.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(rb.getBroadphaseHandle(), &Dispatcher);
+    World.updateSingleAabb(&rb);
+  }
+  rb.activate(true);
 }
 
 void PhysicsWorld::Impl::ApplyMassProperties(BodyState& body) {
   btRigidBody& rb = *body.Body;
   const Rigidbody& owner = *body.Owner;
+  body.CurrentMotion = owner.IsKinematic() ? detail::Motion::Kinematic : detail::Motion::Dynamic;
   int flags = rb.getCollisionFlags();
   if (owner.IsKinematic()) {
     rb.setMassProps(0, btVector3(0, 0, 0));
@@ -254,6 +274,16 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyState& body) {
   body.InWorld = true;
 }
 
+void PhysicsWorld::Impl::FlushPendingBodies() {
+  if (PendingBodies.empty()) return;
+  std::vector<BodyState*> pending;
+  pending.swap(PendingBodies);
+  for (BodyState* body : pending) {
+    body->Pending = false;
+    AddBodyToWorld(*body);
+  }
+}
+
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyState& body) {
   if (!body.InWorld) return;
   World.removeRigidBody(body.Body.get());
@@ -290,7 +320,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& owner) {
   btRigidBody::btRigidBodyConstructionInfo info(std::max(owner.Mass(), 1e-4f), nullptr, body.Empty.get());
   body.Body = std::make_unique<btRigidBody>(info);
   body.Body->setUserPointer(static_cast<detail::Node*>(&body));
-  body.Body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+  body.Body->setSleepingThresholds(SleepLinear, SleepAngular);
   const Transform& t = body.Object->GetTransform();
   const btTransform frame = detail::BodyFrame(t.Position(), t.Rotation(), owner.CenterOfMass());
   body.Body->setWorldTransform(frame);
@@ -319,7 +349,8 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& owner) {
     PlaceSlot(*slot, &body);
   }
   RebuildBodyShape(body);
-  AddBodyToWorld(body);
+  body.Pending = true;
+  PendingBodies.push_back(&body);
   if (!owner.IsKinematic()) {
     body.Body->setLinearVelocity(ToBullet(BodyAccess::PendingVelocity(owner)));
     body.Body->setAngularVelocity(ToBullet(BodyAccess::PendingAngularVelocity(owner)));
@@ -335,6 +366,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& owner) {
   if (!body) return;
   for (BulletBodyObserver* o : std::vector<BulletBodyObserver*>(Observers)) o->BodyDestroying(owner, *body->Body);
   RemoveBodyFromWorld(*body);
+  if (body->Pending) PendingBodies.erase(std::remove(PendingBodies.begin(), PendingBodies.end(), body), PendingBodies.end());
   BodyAccess::State(owner) = nullptr;
   // Its colliders join the nearest body above at once (or become static): a cargo piece
   // whose body is removed rides on as part of the truck.

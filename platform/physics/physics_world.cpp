@@ -2,6 +2,7 @@
 // collect and dispatch the step's events (physics_events.cpp).
 #include "platform/physics/physics_world.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/engine/engine.h"
@@ -42,6 +43,12 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   // Bodies that ignore gravity keep none (the world's setter skips only flagged bodies).
   for (auto& body : impl_->Bodies)
     if (!body->Owner->UseGravity()) body->Body->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::SetSleepThresholds(float linearSpeed, float angularSpeed) {
+  impl_->SleepLinear = std::max(0.0f, linearSpeed);
+  impl_->SleepAngular = std::max(0.0f, angularSpeed);
+  for (auto& body : impl_->Bodies) body->Body->setSleepingThresholds(impl_->SleepLinear, impl_->SleepAngular);
 }
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
@@ -99,6 +106,13 @@ void PhysicsWorld::PhysicsStep(double fixedDelta) {
 }
 
 void PhysicsWorld::Impl::PushPoses() {
+  FlushPendingBodies();
+  // The objects live apart from the bodies: ask for all their transforms at once, so that the
+  // reads below do not wait on memory one by one.
+  for (auto& state : Bodies) {
+    __builtin_prefetch(state->Object);
+    __builtin_prefetch(&state->Object->GetTransform());
+  }
   if (LayerMatrixChanged) {
     LayerMatrixChanged = false;
     for (auto& body : Bodies) Refilter(*body);

@@ -59,6 +59,12 @@ class PhysicsWorld final : public EngineSystem {
   glm::vec3 Gravity() const;
   void SetGravity(const glm::vec3& gravity);
 
+  // A body (with everything touching it) falls asleep after two seconds below both speeds.
+  // Box stacks on terrain keep creeping at a few cm/s: these defaults let them rest.
+  static constexpr float DefaultSleepLinearSpeed = 0.4f;   // m/s
+  static constexpr float DefaultSleepAngularSpeed = 0.5f;  // rad/s
+  void SetSleepThresholds(float linearSpeed, float angularSpeed);
+
   // The layer collision matrix: all pairs collide until told otherwise. Changes apply from
   // the next step, to pairs already touching as well.
   void SetLayerCollision(int layerA, int layerB, bool collide);

@@ -53,13 +53,18 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
   detail::PairFilter Filter{*this};
   std::array<LayerMask, LayerCount> LayerMatrix{};
+  float SleepLinear = PhysicsWorld::DefaultSleepLinearSpeed;
+  float SleepAngular = PhysicsWorld::DefaultSleepAngularSpeed;
   bool LayerMatrixChanged = false;
 
   std::vector<std::unique_ptr<detail::BodyState>> Bodies;  // parents before children
   std::vector<std::unique_ptr<detail::ColliderSlot>> Slots;
   std::vector<detail::ColliderSlot*> OwnObjects;  // slots with their own collision object
+  std::vector<detail::BodyState*> PendingBodies;  // enabled, not yet in Bullet's world
 
   std::vector<detail::PairRecord> TriggerPairs;  // last step, sorted
+  bool PairObjectsStale = false;
+  bool ContactsUnchanged = false;  // this step's contacts are exactly the last step's  // a collider was re-placed: refresh the records' objects
   std::vector<detail::PairRecord> ContactPairs;
   std::vector<detail::PairRecord> ScratchTriggers;
   std::vector<detail::PairRecord> ScratchContacts;
@@ -88,6 +93,9 @@ struct PhysicsWorld::Impl {
   void AddOwnObject(detail::ColliderSlot& slot);
   void RemoveOwnObject(detail::ColliderSlot& slot);
   void AddBodyToWorld(detail::BodyState& body);
+  // New bodies enter Bullet's world once, with the colliders a scene gave them, in the order
+  // they were enabled: before a step and before any query.
+  void FlushPendingBodies();
   void RemoveBodyFromWorld(detail::BodyState& body);
   void Refilter(detail::BodyState& body);
   void Refilter(detail::ColliderSlot& slot);
