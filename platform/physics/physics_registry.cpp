@@ -248,7 +248,10 @@ void PhysicsWorld::Impl::ApplyMassProperties(BodyState& body) {
     rb.setMassProps(mass, inertia);
     flags &= ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     rb.setCollisionFlags(flags);
-    if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+    if (!owner.CanSleep())
+      rb.forceActivationState(DISABLE_DEACTIVATION);
+    else if (rb.getActivationState() == DISABLE_DEACTIVATION)
+      rb.forceActivationState(ACTIVE_TAG);
   }
   rb.updateInertiaTensor();
   const std::uint32_t c = owner.Constraints();
@@ -381,6 +384,17 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& owner) {
   }
   for (ColliderSlot* slot : colliders) PlaceSlot(*slot, OwnerBodyFor(*slot->Owner));
   Bodies.erase(std::find_if(Bodies.begin(), Bodies.end(), [body](const auto& b) { return b.get() == body; }));
+}
+
+void PhysicsWorld::Impl::ReframeBody(BodyState& body) {
+  for (ColliderSlot* slot : body.Children)
+    slot->Local = detail::ColliderPoseInBody(*slot->Owner, *body.Object, body.Owner->CenterOfMass());
+  for (ColliderSlot* slot : body.Triggers) {
+    slot->Local = detail::ColliderPoseInBody(*slot->Owner, *body.Object, body.Owner->CenterOfMass());
+    slot->Own->setWorldTransform(body.Body->getWorldTransform() * slot->Local);
+  }
+  RebuildBodyShape(body);
+  body.Signature = detail::PoseSignature(*body.Object);
 }
 
 void PhysicsWorld::Impl::BodyMotionChanged(BodyState& body) {

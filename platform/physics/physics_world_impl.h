@@ -81,6 +81,8 @@ struct PhysicsWorld::Impl {
   void RemoveCollider(Collider& collider, bool sendExits);
   void ColliderReshaped(Collider& collider);
   void BodyMotionChanged(detail::BodyState& body);
+  // The centre of mass moved: re-place the colliders in the body's new frame.
+  void ReframeBody(detail::BodyState& body);
   void ApplyMassProperties(detail::BodyState& body);
   void Adopt();  // components enabled before the world existed
   void DetachAll();

@@ -51,18 +51,18 @@ void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
     centerOfMass_ = local;
     return;
   }
-  // The body's frame sits at the centre of mass: move it and re-place the colliders in it.
-  PhysicsWorld::Impl& world = *WorldOf(*this);
+  // The body's frame sits at the centre of mass: move the frame, not the object, and carry the
+  // velocity over to the new point of the same moving body.
   const glm::vec3 position = Position();
   const glm::quat rotation = Rotation();
-  const btVector3 linear = state_->Body->getLinearVelocity();
-  const btVector3 angular = state_->Body->getAngularVelocity();
-  world.RemoveBody(*this);
+  btRigidBody& rb = *state_->Body;
+  const btVector3 oldCenter = rb.getWorldTransform().getOrigin();
   centerOfMass_ = local;
-  GetTransform().SetPositionAndRotation(position, rotation);
-  world.AddBody(*this);
-  state_->Body->setLinearVelocity(linear);
-  state_->Body->setAngularVelocity(angular);
+  const btTransform frame = detail::BodyFrame(position, rotation, centerOfMass_);
+  rb.setLinearVelocity(rb.getVelocityInLocalPoint(frame.getOrigin() - oldCenter));
+  rb.setWorldTransform(frame);
+  rb.setInterpolationWorldTransform(frame);
+  WorldOf(*this)->ReframeBody(*state_);
 }
 
 glm::vec3 Rigidbody::WorldCenterOfMass() const {
@@ -244,8 +244,14 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
   state_->HasMoveTarget = true;
 }
 
+void Rigidbody::SetCanSleep(bool canSleep) {
+  if (canSleep == canSleep_) return;
+  canSleep_ = canSleep;
+  if (state_) WorldOf(*this)->ApplyMassProperties(*state_);
+}
+
 void Rigidbody::Sleep() {
-  if (!state_ || kinematic_) return;
+  if (!state_ || kinematic_ || !canSleep_) return;
   btRigidBody& rb = *state_->Body;
   rb.setLinearVelocity(btVector3(0, 0, 0));
   rb.setAngularVelocity(btVector3(0, 0, 0));

@@ -79,6 +79,9 @@ class Rigidbody : public Component {
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;
+  // A body that may never sleep (a driven vehicle whose forces come from outside the world).
+  bool CanSleep() const { return canSleep_; }
+  void SetCanSleep(bool canSleep);
 
   // True while the body is in a world's simulation.
   bool IsSimulated() const { return state_ != nullptr; }
@@ -99,6 +102,7 @@ class Rigidbody : public Component {
   bool useGravity_ = true;
   bool kinematic_ = false;
   std::uint32_t constraints_ = FreezeNone;
+  bool canSleep_ = true;
   // Values set before the body joins a world.
   glm::vec3 pendingVelocity_{0.0f};
   glm::vec3 pendingAngularVelocity_{0.0f};

@@ -23,6 +23,8 @@ TEST_F(BodyTest, KinematicOnAndOffKeepsThePoseAndStopsTheBody) {
   Box(crate, {1, 1, 1});
   Rigidbody* body = Body(crate);
   body->SetCenterOfMass({0.2f, -0.3f, 0.1f});  // the pose must not jump by this offset either
+  ExpectNear(crate->GetTransform().Position(), {0, 20, 0}, 1e-6f, "moving the centre of mass");
+  ExpectNear(body->WorldCenterOfMass(), {0.2f, 19.7f, 0.1f}, 1e-5f, "centre of mass in the world");
   body->SetAngularVelocity({0, 2, 0});
   Seconds(0.5);
   ASSERT_LT(body->Velocity().y, -4.0f);
@@ -45,6 +47,26 @@ TEST_F(BodyTest, KinematicOnAndOffKeepsThePoseAndStopsTheBody) {
   EXPECT_NEAR(body->Velocity().y, -9.81f * dt, 1e-3f);
   EXPECT_NEAR(crate->GetTransform().Position().y, frozenAt.y - 9.81f * dt * dt, 1e-3f);
   ExpectNear(body->AngularVelocity(), glm::vec3(0.0f), 1e-4f, "no spin after release");
+}
+
+TEST_F(BodyTest, RestingBodiesSleepUnlessTheyMayNotAndWakeWhenPushed) {
+  Floor();
+  SceneObject* crate = Make("Crate", {0, 0.5f, 0});
+  Box(crate, {1, 1, 1});
+  Rigidbody* body = Body(crate);
+  SceneObject* truck = Make("Truck", {5, 0.5f, 0});
+  Box(truck, {2, 1, 4});
+  Rigidbody* truckBody = Body(truck);
+  truckBody->SetCanSleep(false);
+  Seconds(4.0);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_FALSE(truckBody->IsSleeping());
+  truckBody->Sleep();
+  EXPECT_FALSE(truckBody->IsSleeping());
+  body->AddForce({0, 0, 500}, ForceMode::Impulse);
+  EXPECT_FALSE(body->IsSleeping());
+  Step();
+  EXPECT_GT(crate->GetTransform().Position().z, 0.1f);
 }
 
 TEST_F(BodyTest, KinematicBodyFollowsItsObjectAndPushesOthers) {
