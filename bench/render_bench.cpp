@@ -142,6 +142,7 @@ struct BenchScene {
 void RenderFrame(benchmark::State& state, bool rain, bool measureGpu) {
   BenchScene scene(rain);
   scene.Renderer.SetMeasureGpuWait(measureGpu);
+  for (int i = 0; i < 3; ++i) scene.Renderer.Render(*scene.World, scene.Gl.Size());  // uploads, allocations
   double submit = 0.0, wait = 0.0, prepare = 0.0;
   for (auto _ : state) {
     scene.Renderer.Render(*scene.World, scene.Gl.Size());

@@ -13,7 +13,9 @@ GpuMeshCache::~GpuMeshCache() {
 GpuMesh* GpuMeshCache::Get(const MeshPtr& mesh, long long frame) {
   if (!mesh || mesh->Indices.empty() || mesh->Vertices.empty()) return nullptr;
   GpuMesh& gpu = entries_[mesh.get()];
-  const bool sameMesh = gpu.Source.lock() == mesh;
+  // Same control block: the very mesh uploaded before, not a newcomer at a freed address
+  // (compared without touching the reference counts).
+  const bool sameMesh = !gpu.Source.owner_before(mesh) && !mesh.owner_before(gpu.Source) && !gpu.Source.expired();
   if (!sameMesh || gpu.Version != mesh->Version || gpu.VertexArray == 0) {
     Upload(*mesh, gpu);
     gpu.Source = mesh;

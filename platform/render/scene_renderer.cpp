@@ -120,6 +120,8 @@ glm::ivec4 PixelRect(glm::vec4 viewport, glm::ivec2 size) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+constexpr float FarFogDepth = 1.6f;  // density x far clip; exp(-1.6^2) of the colour remains
+
 InstanceData MakeInstance(const RenderItem& item) {
   InstanceData d;
   const float* m = &item.World[0][0];
@@ -152,6 +154,7 @@ struct SceneRenderer::Impl {
   ShadowMap SunShadow;
   RenderScene Scene;
   FrameUniforms Frame;
+  float FogDensity = 0.0f;  // the environment's, before each camera's far-clip minimum
   std::vector<InstanceData> Instances;
   struct Draw {
     GpuMesh* Mesh;
@@ -159,6 +162,7 @@ struct SceneRenderer::Impl {
     float Key;  // distance for transparent sorting
   };
   std::vector<Draw> Draws;
+  std::vector<GpuMesh*> ItemMeshes;  // per Scene.Items entry, resolved (and uploaded) once a frame
   long long FrameNumber = 0;
   int DrawCalls = 0;
   long long Triangles = 0;
@@ -292,7 +296,7 @@ void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& li
       if (!r.CastShadows || r.Surface.Transparent || r.Surface.Unlit) continue;
       if (!(item.LayerBit & main->CullingMask)) continue;
       if (!lightBox.Sees(item.Centre, item.Radius)) continue;
-      if (GpuMesh* mesh = Meshes.Get(r.MeshData, FrameNumber)) Draws.push_back({mesh, i, 0.0f});
+      if (GpuMesh* mesh = ItemMeshes[i]) Draws.push_back({mesh, i, 0.0f});
     }
     std::sort(Draws.begin(), Draws.end(), [](const Draw& a, const Draw& b) { return a.Mesh < b.Mesh; });
   }
@@ -323,6 +327,11 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   Frame.CameraRight = glm::vec4(v.Right, 0.0f);
   Frame.CameraUp = glm::vec4(v.Up, 0.0f);
   Frame.CameraForward = glm::vec4(v.Forward, 0.0f);
+  // With fog on, a perspective camera's fog is at least thick enough to hide its far clip
+  // (about 8% of a colour left there), so terrain fades out instead of being cut off.
+  Frame.FogColor.w = FogDensity;
+  if (FogDensity > 0.0f && !camera.Orthographic)
+    Frame.FogColor.w = std::max(FogDensity, FarFogDepth / std::max(camera.FarClip, 1.0f));
   UploadFrame();
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -350,7 +359,7 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
     const RenderItem& item = Scene.Items[i];
     if (!(item.LayerBit & camera.CullingMask) || !frustum.Sees(item.Centre, item.Radius)) continue;
-    GpuMesh* mesh = Meshes.Get(item.Renderer->MeshData, FrameNumber);
+    GpuMesh* mesh = ItemMeshes[i];
     if (!mesh) continue;
     const bool transparent = item.Renderer->Surface.Transparent;
     const glm::vec3 d = item.Centre - v.Eye;
@@ -441,9 +450,13 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
     Scene.Collect(engine);
   }
   if (FrameNumber % 120 == 0) Meshes.Prune();
+  // Uploads (first sight of a mesh, or a new Version) happen here, outside the timed passes.
+  ItemMeshes.resize(Scene.Items.size());
+  for (std::size_t i = 0; i < Scene.Items.size(); ++i) ItemMeshes[i] = Meshes.Get(Scene.Items[i].Renderer->MeshData, FrameNumber);
 
   const SceneLight light = FillLighting(Frame, RenderEnvironment::Current(), Scene.Sun,
                                         QualitySettings::Current().SkyDetail, engine.Time().GameTime);
+  FogDensity = Frame.FogColor.w;
   RenderShadows(MainCamera(), light, size);
 
   ActiveSamples = std::min(QualitySettings::MsaaSamples(), MaxSamples);
