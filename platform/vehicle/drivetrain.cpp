@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 namespace dm {
 namespace {
 // How fast the shown RPM follows the mechanical one (per second); keeps the needle and the
@@ -16,7 +18,9 @@ float Drivetrain::TorqueAt(float rpm) const {
   const DrivetrainSettings& s = *settings_;
   const float span = rpm < s.PeakTorqueRPM ? s.PeakTorqueRPM : std::max(1.0f, s.MaxEngineRPM - s.PeakTorqueRPM);
   const float x = (rpm - s.PeakTorqueRPM) / span;
-  return s.PeakTorque * std::max(0.3f, 1.0f - 0.35f * x * x);
+  const float curve = s.PeakTorque * std::max(0.3f, 1.0f - 0.35f * x * x);
+  const float omega = std::max(1.0f, rpm) * glm::two_pi<float>() / 60.0f;
+  return std::min(curve, s.MaxPower * 1000.0f / omega);
 }
 
 float Drivetrain::CurrentRatio() const {

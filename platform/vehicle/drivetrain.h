@@ -13,10 +13,13 @@ namespace dm {
 struct DrivetrainSettings {
   float IdleRPM = 800.0f;
   float MaxEngineRPM = 5200.0f;
-  float PeakTorque = 420.0f;     // N·m at the flywheel
+  float PeakTorque = 420.0f;     // N·m at the flywheel: the pull at low revs (hills, launches)
   float PeakTorqueRPM = 2800.0f;
+  // kW: above the revs where the torque would give more, the engine gives this much power.
+  // It sets the acceleration at speed and, against the body's drag, the top speed.
+  float MaxPower = 90.0f;
   // Forward gears, first to top; the automatic picks among them.
-  std::vector<float> GearRatios{3.8f, 2.25f, 1.5f, 1.1f, 0.82f};
+  std::vector<float> GearRatios{4.2f, 2.4f, 1.6f, 1.15f, 0.85f};
   float ReverseRatio = 3.6f;
   float FinalDriveRatio = 4.1f;
   float Efficiency = 0.85f;
@@ -48,7 +51,7 @@ class Drivetrain {
   // 1-based forward gear, -1 reverse.
   int CurrentGear() const { return gear_; }
   bool IsShifting() const { return shiftTimer_ > 0.0; }
-  // Torque curve at full throttle, N·m at the flywheel.
+  // Torque at full throttle, N·m at the flywheel: the curve, capped by the power.
   float TorqueAt(float rpm) const;
   float CurrentRatio() const;
 

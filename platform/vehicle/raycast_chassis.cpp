@@ -74,33 +74,33 @@ bool RaycastChassis::Ensure(PhysicsWorld& world, Rigidbody& body, const std::vec
       info.m_rollInfluence = w.RollInfluence;
     }
     vehicle_->resetSuspension();
-    actionInWorld_ = false;
   }
-  SyncAction(body.IsKinematic());
+  const bool kinematic = body.IsKinematic();
+  if (frozen_ && !kinematic) vehicle_->resetSuspension();
+  frozen_ = kinematic;
   return true;
 }
 
-void RaycastChassis::SyncAction(bool kinematic) {
-  btDiscreteDynamicsWorld* dynamics = BulletWorld(*world_);
-  if (kinematic && actionInWorld_) {
-    dynamics->removeAction(vehicle_.get());
-    actionInWorld_ = false;
-  } else if (!kinematic && !actionInWorld_) {
-    dynamics->addAction(vehicle_.get());
-    actionInWorld_ = true;
-    vehicle_->resetSuspension();
+void RaycastChassis::Update(double dt, bool mayRest) {
+  if (!vehicle_ || frozen_) return;
+  const int state = body_->getActivationState();
+  if (mayRest) {
+    // Let Bullet's sleep timer run; an asleep truck needs no springs.
+    if (state == DISABLE_DEACTIVATION) body_->forceActivationState(ACTIVE_TAG);
+    if (!body_->isActive()) return;
+  } else if (state != DISABLE_DEACTIVATION) {
+    // Driving: awake, and never asleep (a sleeping body would ignore the wheels' impulses).
+    body_->forceActivationState(DISABLE_DEACTIVATION);
   }
-  // The chassis never sleeps: a sleeping body would ignore the wheels' impulses.
-  if (!kinematic && body_->getActivationState() != DISABLE_DEACTIVATION) body_->forceActivationState(DISABLE_DEACTIVATION);
+  vehicle_->updateVehicle(btScalar(dt));
 }
 
 void RaycastChassis::Release() {
   if (!world_) return;
-  if (vehicle_ && actionInWorld_) BulletWorld(*world_)->removeAction(vehicle_.get());
   RemoveBodyObserver(*world_, *this);
   vehicle_.reset();
   raycaster_.reset();
-  actionInWorld_ = false;
+  frozen_ = false;
   world_ = nullptr;
   body_ = nullptr;
 }
@@ -145,15 +145,5 @@ int RaycastChassis::WheelsInContact() const {
   return n;
 }
 
-float RaycastChassis::MaxSkid() const {
-  if (!vehicle_) return 0.0f;
-  float skid = 0.0f;
-  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
-    const btScalar info = vehicle_->getWheelInfo(i).m_skidInfo;
-    // Bullet keeps 1 for a gripping wheel and scales below 1 as it slides.
-    skid = std::max(skid, info > 0 ? float(1.0 / info) : 0.0f);
-  }
-  return skid;
-}
 
 }  // namespace dm

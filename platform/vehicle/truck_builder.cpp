@@ -10,15 +10,16 @@
 namespace dm {
 namespace {
 
-// Brakes that lock the wheels on dry dirt; the tyres' grip decides what they give.
-constexpr float BrakeForcePerKg = 9.0f;
-constexpr float HandBrakeForcePerKg = 6.0f;
+// Firm brakes: about two thirds of a g, short of locking the wheels on dirt.
+constexpr float BrakeForcePerKg = 6.5f;
+constexpr float HandBrakeForcePerKg = 5.0f;
 constexpr float CoastingDrag = 0.05f;   // the hand brake's "off" value
 constexpr float BodyAngularDrag = 0.2f;
 
 DrivetrainSettings EngineFor(const TruckSpec& spec) {
   DrivetrainSettings s;
   s.PeakTorque = spec.PeakTorque;
+  s.MaxPower = spec.Power;
   s.MaxEngineRPM = spec.MaxEngineRPM;
   s.PeakTorqueRPM = spec.MaxEngineRPM * 0.55f;
   s.LaunchRPM = spec.MaxEngineRPM * 0.42f;

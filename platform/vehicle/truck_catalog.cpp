@@ -21,7 +21,8 @@ std::vector<TruckSpec> DefaultTruckSpecs() {
   scout.WheelWidth = 0.24f;
   scout.Mass = 1550.0f;
   scout.PeakTorque = 215.0f;
-  scout.TopSpeed = 100.0f;
+  scout.Power = 53.0f;
+  scout.TopSpeed = 80.0f;
   scout.FuelCapacity = 45.0f;
   trucks.push_back(scout);
 
@@ -44,7 +45,8 @@ std::vector<TruckSpec> DefaultTruckSpecs() {
   brute.WheelWidth = 0.34f;
   brute.Mass = 2250.0f;
   brute.PeakTorque = 360.0f;
-  brute.TopSpeed = 105.0f;
+  brute.Power = 79.0f;
+  brute.TopSpeed = 80.0f;
   brute.FuelCapacity = 70.0f;
   brute.Grip = 1.35f;
   trucks.push_back(brute);
@@ -63,7 +65,8 @@ std::vector<TruckSpec> DefaultTruckSpecs() {
   hauler.WheelRadius = 0.42f;
   hauler.Mass = 2500.0f;
   hauler.PeakTorque = 400.0f;
-  hauler.TopSpeed = 100.0f;
+  hauler.Power = 82.0f;
+  hauler.TopSpeed = 80.0f;
   hauler.FuelCapacity = 90.0f;
   trucks.push_back(hauler);
 
@@ -81,7 +84,8 @@ std::vector<TruckSpec> DefaultTruckSpecs() {
   sprinter.Mass = 1800.0f;
   sprinter.PeakTorque = 330.0f;
   sprinter.MaxEngineRPM = 6200.0f;
-  sprinter.TopSpeed = 130.0f;
+  sprinter.Power = 72.0f;
+  sprinter.TopSpeed = 90.0f;
   sprinter.FuelCapacity = 60.0f;
   sprinter.FourWheelDrive = false;
   trucks.push_back(sprinter);
@@ -101,7 +105,8 @@ std::vector<TruckSpec> DefaultTruckSpecs() {
   titan.WheelWidth = 0.33f;
   titan.Mass = 2700.0f;
   titan.PeakTorque = 470.0f;
-  titan.TopSpeed = 115.0f;
+  titan.Power = 98.0f;
+  titan.TopSpeed = 85.0f;
   titan.FuelCapacity = 100.0f;
   titan.Grip = 1.3f;
   trucks.push_back(titan);

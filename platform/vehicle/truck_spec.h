@@ -27,9 +27,10 @@ struct TruckSpec {
 
   // Feel.
   float Mass = 1900.0f;        // kg
-  float PeakTorque = 290.0f;   // N·m at the flywheel
+  float PeakTorque = 290.0f;   // N·m at the flywheel: low-rev pull, for hills
+  float Power = 69.0f;         // kW: acceleration at speed and the natural top speed
   float MaxEngineRPM = 5200.0f;
-  float TopSpeed = 110.0f;     // km/h
+  float TopSpeed = 85.0f;      // km/h, the limit the truck is held to
   float FuelCapacity = 60.0f;  // the tank's unit (the garage's figures)
   float Grip = 1.25f;          // tyre friction
   bool FourWheelDrive = true;

@@ -148,6 +148,7 @@ class VehicleController final : public Component {
   void UpdateGauges();
   void UpdateWheelVisuals();
   void DriveWheels(double dt, float forwardKmh, bool ready);
+  bool IsHeldAtRest(const Rigidbody& body, float holdingForce) const;
   void HoldTopSpeed();
   void BurnFuel(double dt);
   void WatchSeatBelt();

@@ -18,20 +18,29 @@ namespace {
 constexpr float KmhPerMetrePerSecond = 3.6f;
 // The engine's pull fades out over the last stretch below the top speed, so the limit is
 // met smoothly instead of by a hard cut.
-constexpr float TopSpeedTaperKmh = 2.5f;
+constexpr float TopSpeedTaperKmh = 1.5f;
 // The body is never let run faster than this above the top speed.
 constexpr float TopSpeedToleranceKmh = 0.5f;
 // Tyre and bearing drag, as a share of the truck's weight, when no wheel is driven or braked.
 constexpr float RollingResistance = 0.015f;
 constexpr float Gravity = 9.81f;
+// Slower than this (m/s, along the ground) a truck whose brakes hold it counts as standing.
+constexpr float RestSpeed = 0.05f;
+// Brake input below this is a resting foot, not braking.
+constexpr float BrakeDeadZone = 0.02f;
 // The seat-belt warning's speed threshold.
 constexpr float SeatBeltSpeedKmh = 10.0f;
 
 }  // namespace
 
+// Measured in the truck's own plane: the wheels' last push on the springs shows as a small
+// upward velocity between steps (gravity's share of one step), which is no speed at all.
 float VehicleController::Speed() const {
   const Rigidbody* body = Body();
-  return body ? glm::length(body->Velocity()) * KmhPerMetrePerSecond : 0.0f;
+  if (!body) return 0.0f;
+  const glm::vec3 velocity = body->Velocity();
+  const glm::vec3 up = Object().GetTransform().Up();
+  return glm::length(velocity - up * glm::dot(velocity, up)) * KmhPerMetrePerSecond;
 }
 
 float VehicleController::ForwardSpeed() const {
@@ -64,7 +73,7 @@ void VehicleController::DriveWheels(double dt, float forwardKmh, bool ready) {
   const int direction = direction_ < 0 && canReverse_ ? -1 : 1;
   float throttle = AcceptsThrottle() ? input_.Throttle : 0.0f;
   if (direction_ < 0 && !canReverse_) throttle = 0.0f;
-  if (input_.Brake > 0.02f) throttle = 0.0f;
+  if (input_.Brake > BrakeDeadZone) throttle = 0.0f;
   throttle *= std::clamp((topSpeed_ - Speed()) / TopSpeedTaperKmh, 0.0f, 1.0f);
 
   float drivenRadius = 0.0f;
@@ -92,19 +101,39 @@ void VehicleController::DriveWheels(double dt, float forwardKmh, bool ready) {
   steerAngle_ += std::clamp(target - steerAngle_, -step, step);
   if (!ready) return;
 
-  const Rigidbody* body = Body();
+  Rigidbody* body = Body();
   const float weight = body ? body->Mass() * Gravity : 0.0f;
   const int count = std::max(1, int(Wheels.size()));
+  float holding = RollingResistance * weight;  // what the wheels resist rolling with now
+  if (input_.Brake > BrakeDeadZone) holding += BrakeForce * input_.Brake;
+  if (input_.HandBrake) holding += HandBrakeForce;
+
   for (std::size_t i = 0; i < Wheels.size(); ++i) {
     const WheelSettings& w = Wheels[i];
     const bool handBrake = input_.HandBrake && w.HandBraked;
-    float engine = w.Driven && !handBrake ? out.AxleTorque / (float(driven) * w.Radius) : 0.0f;
+    // Bullet applies a wheel's brake only while it has no engine force, so braking cuts the
+    // engine's pull and its engine braking alike.
+    const bool braking = input_.Brake > BrakeDeadZone || handBrake;
+    const float engine = w.Driven && !braking ? out.AxleTorque / (float(driven) * w.Radius) : 0.0f;
     float brake = BrakeForce * input_.Brake / float(count);
     if (handBrake) brake += HandBrakeForce / float(std::max(1, handBraked));
     if (engine == 0.0f) brake = std::max(brake, RollingResistance * weight / float(count));
     const float steer = w.Steered ? glm::radians(steerAngle_) : 0.0f;
     chassis_.SetWheel(int(i), engine, brake, steer, dt);
   }
+  chassis_.Update(dt, body && throttle == 0.0f && IsHeldAtRest(*body, holding));
+}
+
+// Standing still on all wheels where its brakes (or the tyres' rolling drag) would hold it on
+// this slope. Such a truck may sleep: awake, the springs and a load on the bed trade tiny
+// impulses every step and the two creep a few centimetres a minute.
+bool VehicleController::IsHeldAtRest(const Rigidbody& body, float holdingForce) const {
+  if (body.IsKinematic() || chassis_.WheelsInContact() < int(Wheels.size())) return false;
+  const glm::vec3 up = Object().GetTransform().Up();
+  const glm::vec3 velocity = body.Velocity();
+  if (glm::length(velocity - up * glm::dot(velocity, up)) > RestSpeed) return false;
+  const float downhill = body.Mass() * Gravity * std::sqrt(std::max(0.0f, 1.0f - up.y * up.y));
+  return downhill <= holdingForce;
 }
 
 void VehicleController::HoldTopSpeed() {

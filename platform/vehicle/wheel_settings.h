@@ -17,7 +17,7 @@ struct WheelSettings {
   float DampingCompression = 2.6f;     // N·s/m per kg
   float DampingRelaxation = 3.6f;
   float FrictionSlip = 1.25f;          // grip: the tyre force limit per newton of load
-  float RollInfluence = 0.12f;         // 0 keeps side forces from rolling the body, 1 is real
+  float RollInfluence = 0.3f;          // 0 keeps side forces from rolling the body, 1 is real
   bool Steered = false;
   bool Driven = true;
   bool HandBraked = false;

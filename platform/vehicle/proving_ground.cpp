@@ -1,0 +1,115 @@
+#include "platform/vehicle/proving_ground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/heightfield_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/vehicle/truck_builder.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace dm {
+namespace {
+
+constexpr int Columns = 513;
+constexpr int Rows = 257;
+constexpr float Spacing = 2.0f;
+constexpr float DirtFriction = 0.8f;
+
+}  // namespace
+
+float ProvingGround::GroundHeight(float /*x*/, float z) {
+  const float rise = std::tan(glm::radians(SlopeDegrees));
+  return std::clamp(z - SlopeStartZ, 0.0f, SlopeEndZ - SlopeStartZ) * rise;
+}
+
+ProvingGround::ProvingGround()
+    : preferences_(PreferenceStore::OpenInMemory()), engine_(std::make_unique<Engine>(clock_)) {
+  PreferenceStore::SetCurrent(preferences_.get());
+  physics_ = std::make_unique<PhysicsWorld>(*engine_);
+
+  std::vector<float> heights(std::size_t(Columns) * Rows);
+  for (int z = 0; z < Rows; ++z)
+    for (int x = 0; x < Columns; ++x)
+      heights[std::size_t(z) * Columns + std::size_t(x)] = GroundHeight(float(x) * Spacing, float(z) * Spacing);
+  SceneObject* terrain = engine_->CreateObject("Terrain");
+  auto* field = terrain->AddComponent<HeightfieldCollider>();
+  field->SetSpacing({Spacing, Spacing});
+  field->SetHeights(Columns, Rows, std::move(heights));
+  field->SetFriction(DirtFriction);
+}
+
+ProvingGround::~ProvingGround() {
+  engine_->Shutdown();
+  physics_.reset();
+  engine_.reset();
+  PreferenceStore::SetCurrent(nullptr);
+}
+
+double ProvingGround::Time() const { return engine_->Time().GameTime; }
+double ProvingGround::StepSeconds() const { return engine_->Time().FixedDeltaTime; }
+
+void ProvingGround::Step() {
+  clock_.Advance(engine_->Time().FixedDeltaTime);
+  engine_->RunFrame();
+}
+
+void ProvingGround::Run(double seconds, const std::function<void(double t)>& perStep) {
+  const int steps = int(std::lround(seconds / StepSeconds()));
+  for (int i = 0; i < steps; ++i) {
+    if (perStep) perStep(double(i) * StepSeconds());
+    Step();
+  }
+}
+
+void ProvingGround::RunUntil(double maxSeconds, const std::function<bool(double t)>& done) {
+  const int steps = int(std::lround(maxSeconds / StepSeconds()));
+  for (int i = 0; i < steps; ++i) {
+    if (done(double(i) * StepSeconds())) return;
+    Step();
+  }
+}
+
+VehicleController& ProvingGround::PlaceTruck(const TruckSpec& spec, glm::vec2 xz, float headingDegrees) {
+  SceneObject* truck = BuildTruck(*engine_, spec);
+  const float heading = glm::radians(headingDegrees);
+  const glm::vec3 forward(std::sin(heading), 0.0f, std::cos(heading));
+  // Pitch to the ground: the heights a metre ahead and behind give the slope along the heading.
+  const float ahead = GroundHeight(xz.x + forward.x, xz.y + forward.z);
+  const float behind = GroundHeight(xz.x - forward.x, xz.y - forward.z);
+  const float pitch = std::atan2(ahead - behind, 2.0f);
+  const glm::quat rotation =
+      glm::angleAxis(heading, glm::vec3(0, 1, 0)) * glm::angleAxis(-pitch, glm::vec3(1, 0, 0));
+  truck->GetTransform().SetPositionAndRotation({xz.x, GroundHeight(xz.x, xz.y), xz.y}, rotation);
+  auto* vehicle = truck->GetComponent<VehicleController>();
+  vehicle->ReadsPlayerInput = false;
+  return *vehicle;
+}
+
+SceneObject* ProvingGround::AddCargoBox(VehicleController& truck, glm::vec2 bedPoint, glm::vec3 size, float mass) {
+  float bedTop = 1.0f;
+  if (SceneObject* floor = truck.Object().FindChild("Colliders/BedFloor"))
+    if (const auto* box = floor->GetComponent<BoxCollider>())
+      bedTop = floor->GetTransform().LocalPosition().y + box->Size().y * 0.5f;
+  const Transform& t = truck.Object().GetTransform();
+  SceneObject* cargo = engine_->CreateObject("Cargo");
+  cargo->SetTag("Cargo");
+  cargo->GetTransform().SetPositionAndRotation(t.TransformPoint({bedPoint.x, bedTop + size.y * 0.5f + 0.002f, bedPoint.y}),
+                                               t.Rotation());
+  Engine::BuildScope scope(*engine_);
+  cargo->AddComponent<Rigidbody>()->SetMass(mass);
+  auto* box = cargo->AddComponent<BoxCollider>();
+  box->SetSize(size);
+  box->SetFriction(0.8f);
+  return cargo;
+}
+
+}  // namespace dm
