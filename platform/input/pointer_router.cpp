@@ -15,13 +15,13 @@ PointerTarget PointerRouter::Resolve(const UiLayout& layout, glm::vec2 pixel) {
   const UiNode* hit = layout.HitTest(pixel);
   if (!hit) return target;
   target.Hit = hit->Object->Handle();
-  for (const SceneObject* o = hit->Object; o; o = o->Parent()) {
-    if (Button* button = o->GetComponent<Button>()) {
-      target.ButtonHit = button->HandleAs<Button>();
+  for (const UiNode* node = hit; node; node = node->Parent >= 0 ? &layout.Nodes()[static_cast<std::size_t>(node->Parent)] : nullptr) {
+    if (node->ButtonPart) {
+      target.ButtonHit = node->ButtonPart->HandleAs<Button>();
       break;
     }
-    if (Slider* slider = o->GetComponent<Slider>()) {
-      target.SliderHit = slider->HandleAs<Slider>();
+    if (node->SliderPart) {
+      target.SliderHit = node->SliderPart->HandleAs<Slider>();
       break;
     }
   }

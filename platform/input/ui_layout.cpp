@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/slider.h"
 
 namespace dm {
 
@@ -15,21 +17,32 @@ bool IsRootCanvas(const Canvas& canvas) {
   return !parent || !parent->GetComponent<RectTransform>();
 }
 
+void UiLayout::FindCanvases(SceneObject& object, bool parentIsInterface) {
+  if (!object.ActiveSelf() || object.IsDestroyPending()) return;
+  bool isInterface = false;
+  for (const auto& component : object.Components()) {
+    const UiPartKind kind = KindOf(*component);
+    if (kind == UiPartKind::RectTransform) isInterface = true;
+    if (kind == UiPartKind::Canvas && !parentIsInterface && component->IsActiveAndEnabled())
+      found_.push_back(static_cast<Canvas*>(component.get()));
+  }
+  for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    if (SceneObject* child = object.GetChild(i)) FindCanvases(*child, isInterface);
+}
+
 void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
   nodes_.clear();
+  parts_.clear();
   canvases_.clear();
+  found_.clear();
   framebuffer_ = framebufferSize;
   if (framebufferSize.x <= 0 || framebufferSize.y <= 0) return;
 
-  std::vector<Canvas*> canvases;
-  for (Canvas* canvas : engine.FindObjectsOfType<Canvas>())
-    if (canvas->IsActiveAndEnabled() && IsRootCanvas(*canvas) && !canvas->Object().IsDestroyPending())
-      canvases.push_back(canvas);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+  for (SceneObject* root : engine.RootObjects()) FindCanvases(*root, false);
+  std::stable_sort(found_.begin(), found_.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
 
   const glm::vec2 fb(framebufferSize);
-  for (Canvas* canvas : canvases) {
+  for (Canvas* canvas : found_) {
     const float referenceHeight = canvas->ReferenceResolution.y > 0 ? canvas->ReferenceResolution.y : Canvas::DefaultReferenceHeight;
     UiCanvasLayout entry;
     entry.Component = canvas;
@@ -48,8 +61,28 @@ void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
 void UiLayout::AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, glm::vec2 parentSize, glm::vec2 a,
                           glm::vec2 b, int canvasIndex) {
   if (!object.ActiveSelf() || object.IsDestroyPending()) return;
+  UiNode node;
+  node.Object = &object;
+  node.Parent = parent;
+  node.CanvasIndex = canvasIndex;
+  node.FirstPart = static_cast<int>(parts_.size());
+  const RectTransform* rect = nullptr;
+  for (const auto& component : object.Components()) {
+    Component* c = component.get();
+    switch (KindOf(*c)) {
+      case UiPartKind::RectTransform: rect = static_cast<const RectTransform*>(c); break;
+      case UiPartKind::Button: node.ButtonPart = static_cast<Button*>(c); break;
+      case UiPartKind::Slider: node.SliderPart = static_cast<Slider*>(c); break;
+      case UiPartKind::Image:
+      case UiPartKind::Text:
+      case UiPartKind::Shadow:
+      case UiPartKind::Outline: parts_.push_back({KindOf(*c), c}); break;
+      default: break;
+    }
+  }
+  node.PartCount = static_cast<int>(parts_.size()) - node.FirstPart;
+
   glm::vec2 min = parentMin, size = parentSize;
-  const RectTransform* rect = object.GetComponent<RectTransform>();
   if (rect && parent >= 0) {
     const glm::vec2 anchorMin = parentMin + rect->AnchorMin * parentSize;
     const glm::vec2 anchorMax = parentMin + rect->AnchorMax * parentSize;
@@ -68,12 +101,8 @@ void UiLayout::AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, 
   }
   const glm::vec2 p0 = a * min + b;
   const glm::vec2 p1 = a * (min + size) + b;
-  UiNode node;
-  node.Object = &object;
   node.Rect = {glm::min(p0, p1), glm::abs(p1 - p0)};
   node.Scale = glm::abs(a);
-  node.Parent = parent;
-  node.CanvasIndex = canvasIndex;
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back(node);
   for (std::size_t i = 0; i < object.ChildCount(); ++i)
@@ -94,8 +123,12 @@ const UiNode* UiLayout::Find(const SceneObject* object) const {
 const UiNode* UiLayout::HitTest(glm::vec2 pixel) const {
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     if (!it->Rect.Contains(pixel)) continue;
-    for (const Graphic* graphic : it->Object->GetComponents<Graphic>())
+    for (int p = it->FirstPart; p < it->FirstPart + it->PartCount; ++p) {
+      const UiPart& part = parts_[static_cast<std::size_t>(p)];
+      if (part.Kind != UiPartKind::Image && part.Kind != UiPartKind::Text) continue;
+      const auto* graphic = static_cast<const Graphic*>(part.Pointer);
       if (graphic->RaycastTarget && graphic->IsActiveAndEnabled()) return &*it;
+    }
   }
   return nullptr;
 }

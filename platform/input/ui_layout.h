@@ -10,13 +10,16 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/ui_parts.h"
+
 namespace dm {
 
+class Button;
 class Canvas;
 class Engine;
-class Graphic;
 class RectTransform;
 class SceneObject;
+class Slider;
 
 struct PixelRect {
   glm::vec2 Min{0.0f};  // top-left
@@ -34,6 +37,10 @@ struct UiNode {
   glm::vec2 Scale{1.0f};
   int Parent = -1;     // index of the parent node, -1 for a canvas root
   int CanvasIndex = 0;
+  Button* ButtonPart = nullptr;  // the object's own button and slider, if any
+  Slider* SliderPart = nullptr;
+  int FirstPart = 0;   // its images, texts, shadows and outlines in UiLayout::Parts()
+  int PartCount = 0;
 };
 
 struct UiCanvasLayout {
@@ -52,6 +59,7 @@ class UiLayout {
 
   const std::vector<UiNode>& Nodes() const { return nodes_; }
   const std::vector<UiCanvasLayout>& Canvases() const { return canvases_; }
+  const std::vector<UiPart>& Parts() const { return parts_; }
   glm::ivec2 FramebufferSize() const { return framebuffer_; }
   // The node of an object, or nullptr when it is not laid out (inactive, not under a canvas).
   const UiNode* Find(const SceneObject* object) const;
@@ -62,10 +70,13 @@ class UiLayout {
   const UiNode* HitTest(glm::vec2 pixel) const;
 
  private:
+  void FindCanvases(SceneObject& object, bool parentIsInterface);
   void AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, glm::vec2 parentSize, glm::vec2 a, glm::vec2 b,
                   int canvasIndex);
 
+  std::vector<Canvas*> found_;
   std::vector<UiNode> nodes_;
+  std::vector<UiPart> parts_;
   std::vector<UiCanvasLayout> canvases_;
   glm::ivec2 framebuffer_{0};
 };

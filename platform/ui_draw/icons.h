@@ -3,6 +3,7 @@
 //   text->Face = FontFace::Icons; text->Content = Icons::Settings;
 // A regular or bold text may also mix them in ("PLAY " + std::string(Icons::Play)): characters
 // that a face lacks come from the icon font.
+#include <string>
 #include <string_view>
 
 namespace dm::Icons {
@@ -15,8 +16,9 @@ struct Icon {
       : Codepoint(cp),
         Bytes{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
               static_cast<char>(0x80 | (cp & 0x3F)), '\0'} {}
-  constexpr operator const char*() const { return Bytes; }
   constexpr std::string_view View() const { return {Bytes, 3}; }
+  constexpr operator std::string_view() const { return View(); }
+  operator std::string() const { return std::string(View()); }
 };
 
 // The cockpit

@@ -14,7 +14,7 @@
 namespace dm {
 
 std::uint32_t PackColor(const glm::vec4& color) {
-  const auto channel = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  const auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return channel(color.r) | (channel(color.g) << 8) | (channel(color.b) << 16) | (channel(color.a) << 24);
 }
 
@@ -83,12 +83,12 @@ struct Effect {
 };
 
 // Outlines are four copies at the corners of their distance; a shadow is one copy.
-void CollectEffects(const Shadow& effect, const glm::vec2& scale, float alpha, std::vector<Effect>& out) {
+void CollectEffects(const Shadow& effect, bool outline, const glm::vec2& scale, float alpha, std::vector<Effect>& out) {
   const glm::vec2 d = effect.EffectDistance * scale * glm::vec2(1.0f, -1.0f);
   glm::vec4 color = effect.EffectColor;
   color.a *= alpha;
   if (color.a <= 0.0f) return;
-  if (dynamic_cast<const Outline*>(&effect)) {
+  if (outline) {
     for (const glm::vec2 sign : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)})
       out.push_back({d * sign, color});
   } else {
@@ -156,7 +156,11 @@ void DrawFocusRing(const UiLayout& layout, const SceneObject& focused, UiBatch& 
   const float canvasScale = layout.Canvases()[static_cast<std::size_t>(node->CanvasIndex)].Scale;
   const float pad = std::max(2.0f, std::round(5.0f * canvasScale));
   float radius = pad + 2.0f;
-  if (const Image* image = focused.GetComponent<Image>()) {
+  const Image* image = nullptr;
+  for (int p = node->FirstPart; p < node->FirstPart + node->PartCount && !image; ++p)
+    if (layout.Parts()[static_cast<std::size_t>(p)].Kind == UiPartKind::Image)
+      image = static_cast<const Image*>(layout.Parts()[static_cast<std::size_t>(p)].Pointer);
+  if (image) {
     if (image->Shape == SpriteShape::RoundedRectangle) radius = image->CornerRadius * std::min(node->Scale.x, node->Scale.y) + pad;
     if (image->Shape == SpriteShape::Circle || image->Shape == SpriteShape::Ring) radius = 1e6f;
   }
@@ -186,38 +190,32 @@ UiBatchStats BuildUiBatch(const UiLayout& layout, FontAtlas& fonts, const SceneO
   UiBatchStats stats;
   batch.Clear();
   const std::vector<UiNode>& nodes = layout.Nodes();
+  const std::vector<UiPart>& parts = layout.Parts();
   thread_local std::vector<glm::vec4> tints;
-  thread_local std::vector<const Graphic*> graphics;
-  thread_local std::vector<const Shadow*> shadows;
   thread_local std::vector<Effect> effects;
   tints.resize(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const UiNode& node = nodes[i];
     glm::vec4 tint = node.Parent >= 0 ? tints[static_cast<std::size_t>(node.Parent)] : glm::vec4(1.0f);
-    graphics.clear();
-    shadows.clear();
-    for (const auto& component : node.Object->Components()) {
-      const Component* c = component.get();
-      if (const auto* button = dynamic_cast<const Button*>(c)) {
-        if (button->Enabled()) tint *= button->CurrentTint();
-      } else if (const auto* graphic = dynamic_cast<const Graphic*>(c)) {
-        if (graphic->IsActiveAndEnabled()) graphics.push_back(graphic);
-      } else if (const auto* shadow = dynamic_cast<const Shadow*>(c)) {
-        if (shadow->IsActiveAndEnabled()) shadows.push_back(shadow);
-      }
-    }
+    if (node.ButtonPart && node.ButtonPart->Enabled()) tint *= node.ButtonPart->CurrentTint();
     tints[i] = tint;
     if (node.Rect.Size.x <= 0.0f || node.Rect.Size.y <= 0.0f) continue;
-    for (const Graphic* graphic : graphics) {
+    const auto first = parts.begin() + node.FirstPart, last = first + node.PartCount;
+    for (auto graphicPart = first; graphicPart != last; ++graphicPart) {
+      if (graphicPart->Kind != UiPartKind::Image && graphicPart->Kind != UiPartKind::Text) continue;
+      const auto* graphic = static_cast<const Graphic*>(graphicPart->Pointer);
+      if (!graphic->IsActiveAndEnabled()) continue;
       const glm::vec4 color = graphic->Color * tint;
       if (color.a <= 0.0f) continue;
       effects.clear();
-      for (const Shadow* shadow : shadows) CollectEffects(*shadow, node.Scale, color.a, effects);
-      if (const auto* image = dynamic_cast<const Image*>(graphic)) {
-        DrawImage(*image, node, color, tint, effects, textures, batch);
+      for (auto effect = first; effect != last; ++effect)
+        if ((effect->Kind == UiPartKind::Shadow || effect->Kind == UiPartKind::Outline) && effect->Pointer->IsActiveAndEnabled())
+          CollectEffects(*static_cast<const Shadow*>(effect->Pointer), effect->Kind == UiPartKind::Outline, node.Scale, color.a, effects);
+      if (graphicPart->Kind == UiPartKind::Image) {
+        DrawImage(*static_cast<const Image*>(graphic), node, color, tint, effects, textures, batch);
         ++stats.Images;
-      } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
-        DrawText(fonts, *text, node, color, effects, batch);
+      } else {
+        DrawText(fonts, *static_cast<const Text*>(graphic), node, color, effects, batch);
         ++stats.Texts;
       }
     }

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/log.h"
@@ -18,6 +20,23 @@
 
 namespace dm {
 namespace {
+
+// Where start-up time goes, for --verbose: the steps up to the first presented frame.
+class StartupTimer {
+ public:
+  void Step(const char* name) {
+    const auto now = std::chrono::steady_clock::now();
+    line_ << (first_ ? "" : ", ") << name << " " << std::chrono::duration_cast<std::chrono::milliseconds>(now - last_).count() << " ms";
+    first_ = false;
+    last_ = now;
+  }
+  std::string Text() const { return line_.str(); }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+  std::ostringstream line_;
+  bool first_ = true;
+};
 
 // SDL_Init and SDL_Quit around the whole run, whichever way it ends.
 struct SdlLibrary {
@@ -38,6 +57,7 @@ struct SdlLibrary {
 }  // namespace
 
 int RunWindowed(const HostOptions& options, const GameDescription& game, const WindowOptions& windowOptions) {
+  StartupTimer startup;
   SdlLibrary sdl;
   if (!sdl.Ok) {
     std::cerr << "dunmarrow: cannot start SDL: " << SDL_GetError() << " (run with --headless where there is no display)\n";
@@ -50,6 +70,7 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
     std::cerr << "dunmarrow: " << error << "\n";
     return 2;
   }
+  startup.Step("window");
   PausableClock clock;
   std::unique_ptr<HostSession> session = HostSession::Create(options, clock, std::make_unique<SdlAudioBackend>(), &error);
   if (!session) {
@@ -57,11 +78,13 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
     return 2;
   }
   Engine& engine = session->GetEngine();
+  startup.Step("session");
   auto drawing = std::make_unique<WindowRenderSystem>(engine, window);
   if (!drawing->Initialize(&error)) {
     std::cerr << "dunmarrow: cannot draw the interface: " << error << "\n";
     return 2;
   }
+  startup.Step("renderers");
   WindowInput input(engine, window);
   drawing->SetFocus(&input.Focus());
   engine.AddSystem(drawing.get());
@@ -75,7 +98,14 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
   });
 
   session->StartGame(game);
-  WindowRunner runner({engine, window, input, *drawing, devices, clock}, windowOptions);
+  startup.Step("first scene");
+  WindowOptions runOptions = windowOptions;
+  runOptions.FirstFramePresented = [&startup, then = windowOptions.FirstFramePresented] {
+    startup.Step("first frame");
+    Log::Info("window", "start-up: " + startup.Text());
+    if (then) then();
+  };
+  WindowRunner runner({engine, window, input, *drawing, devices, clock}, runOptions);
   int code = 0;
   if (options.Script) {
     code = session->RunScript(runner, game, [&](AutomationDriver& driver) {
