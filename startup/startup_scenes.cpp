@@ -87,25 +87,26 @@ void BuildGameLoadingScene(Engine& engine) {
   Ui::AddImage(shade, Rgba(0x120C18, 0.35f))->RaycastTarget = false;
 
   // The introduction: a card with the lines and the continue button.
-  SceneObject* about = Ui::CreateRect(canvas, "AboutUsPanel", {0.5f, 0.5f}, {0, 30}, {940, 520});
+  SceneObject* about = Ui::CreateRect(canvas, "AboutUsPanel", {0.5f, 0.5f}, {0, 10}, {1040, 600});
   Ui::AddImage(about, Rgba(0x1B1622, 0.86f), SpriteShape::RoundedRectangle, 28);
   about->AddComponent<Shadow>()->EffectDistance = {0, -10};
-  SceneObject* heading = Ui::CreateRect(about, "Heading", {0.5f, 1.0f}, {0, -28}, {860, 56});
+  SceneObject* heading = Ui::CreateRect(about, "Heading", {0.5f, 1.0f}, {0, -26}, {960, 56});
   Ui::AddText(heading, "A word before you drive", 38, Rgba(0xF6C453), TextAnchor::MiddleCenter, FontFace::Bold);
   SceneObject* lines = Ui::CreateStretched(about, "Dialoguetext");
-  lines->GetComponent<RectTransform>()->Stretch(56, 120, 56, 100);
-  Text* dialogue = Ui::AddText(lines, Assets::Get<std::string>(data, "DialogueStartText", "", kStartupData), 28,
+  lines->GetComponent<RectTransform>()->Stretch(60, 124, 60, 96);
+  Text* dialogue = Ui::AddText(lines, Assets::Get<std::string>(data, "DialogueStartText", "", kStartupData), 25,
                                Rgba(0xF4EEE6), TextAnchor::UpperLeft);
-  dialogue->LineSpacing = 1.15f;
+  dialogue->LineSpacing = 1.1f;
   Button* letsGo =
-      Ui::CreateButton(about, "LetsGo", "LET'S GO", {0.5f, 0.0f}, {0, 30}, {300, 74}, Rgba(0x3FA34D), 32);
+      Ui::CreateButton(about, "LetsGo", "LET'S GO", {0.5f, 0.0f}, {0, 28}, {300, 74}, Rgba(0x3FA34D), 32);
   letsGo->Object().SetActive(false);
 
   SceneObject* loading = Ui::CreateStretched(canvas, "LoadingPanel");
   Title(loading, -150);
-  SceneObject* label = Ui::CreateRect(loading, "Label", {0.5f, 0.5f}, {0, -150}, {600, 50});
+  SceneObject* label = Ui::CreateRect(loading, "Label", {0.5f, 0.5f}, {0, -20}, {600, 50});
   Ui::AddText(label, "Loading...", 32, Rgba(0xFBE3C2));
-  LoadingBarWidget(loading, {0, -200});
+  label->AddComponent<Shadow>()->EffectColor = Rgba(0, 0.45f);
+  LoadingBarWidget(loading, {0, -70});
   loading->SetActive(false);
 
   MusicSource(engine);

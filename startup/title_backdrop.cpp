@@ -43,15 +43,19 @@ void BuildTruck(SceneObject* parent) {
 }  // namespace
 
 void BuildTitleBackdrop(SceneObject* canvas) {
-  SceneObject* sky = Ui::CreateStretched(canvas, "Sky");
-  Image* gradient = Ui::AddImage(sky, Rgba(0xF4A259), SpriteShape::Gradient);
-  gradient->GradientTop = Rgba(0x23395B);
+  // The gradient spans the sky above the hills, so its warm end sits on the horizon.
+  SceneObject* haze = Ui::CreateStretched(canvas, "Haze");
+  Ui::AddImage(haze, Rgba(0xF0A35E))->RaycastTarget = false;
+  SceneObject* sky = Ui::CreateRect(canvas, "Sky", {0.5f, 1.0f}, {0, 0}, {0, 500});
+  sky->GetComponent<RectTransform>()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  Image* gradient = Ui::AddImage(sky, Rgba(0xF0A35E), SpriteShape::Gradient);
+  gradient->GradientTop = Rgba(0x1C2C52);
   gradient->RaycastTarget = false;
 
-  Disc(canvas, "SunGlow", {0.68f, 0.42f}, {0, 0}, 520, Rgba(0xFFD98E, 0.18f));
-  Disc(canvas, "Sun", {0.68f, 0.42f}, {0, 0}, 190, Rgba(0xFFE1A1));
+  Disc(canvas, "SunGlow", {0.80f, 0.56f}, {0, 0}, 400, Rgba(0xFFD98E, 0.20f));
+  Disc(canvas, "Sun", {0.80f, 0.56f}, {0, 0}, 170, Rgba(0xFFE6AE));
 
-  const glm::vec4 far = Rgba(0x8E5F7A, 0.9f);
+  const glm::vec4 far = Rgba(0x7E5670);
   Disc(canvas, "FarHill1", {0.12f, 0.0f}, {0, 40}, 900, far);
   Disc(canvas, "FarHill2", {0.55f, 0.0f}, {0, -60}, 1100, far);
   Disc(canvas, "FarHill3", {0.95f, 0.0f}, {0, 10}, 860, far);

@@ -61,30 +61,30 @@ TEST(StartupWindow, TitleLinesInOrderAndTheButtonAnswersAPointer) {
   EXPECT_LT(welcome.Count(0, 0, 1280, 720, Bright), 20000);
 
   // Ink of the introduction grows line by line, downwards.
-  auto ink = [](const Picture& p, float y0, float y1) { return p.Count(226, y0, 1054, y1, Bright); };
+  auto ink = [](const Picture& p, float y0, float y1) { return p.Count(180, y0, 1100, y1, Bright); };
   const Picture intro1(work.path() / "intro1.png"), intro2(work.path() / "intro2.png"),
       intro3(work.path() / "intro3.png"), intro5(work.path() / "intro5.png");
   ASSERT_TRUE(intro1.Loaded() && intro2.Loaded() && intro3.Loaded() && intro5.Loaded());
-  const int total1 = ink(intro1, 160, 480), total2 = ink(intro2, 160, 480), total3 = ink(intro3, 160, 480),
-            total5 = ink(intro5, 160, 480);
+  const int total1 = ink(intro1, 140, 530), total2 = ink(intro2, 140, 530), total3 = ink(intro3, 140, 530),
+            total5 = ink(intro5, 140, 530);
   EXPECT_GT(total1, 20);
   EXPECT_GT(total2, total1 + 20);
   EXPECT_GT(total3, total2 + 20);
   EXPECT_GT(total5, total3 + 20);
   // The first line stays where it was while later ones are added below it.
-  EXPECT_NEAR(ink(intro1, 160, 205), ink(intro5, 160, 205), 10);
-  EXPECT_LT(ink(intro1, 230, 480), 5);
+  EXPECT_NEAR(ink(intro1, 140, 180), ink(intro5, 140, 180), 10);
+  EXPECT_LT(ink(intro1, 190, 530), 5);
 
   // The continue button: absent after the last line, there three seconds later.
   const Picture button(work.path() / "button.png");
   ASSERT_TRUE(button.Loaded());
-  EXPECT_LT(intro5.Count(500, 490, 780, 555, Green), 10);
-  EXPECT_GT(button.Count(500, 490, 780, 555, Green), 500);
+  EXPECT_LT(intro5.Count(500, 555, 780, 615, Green), 10);
+  EXPECT_GT(button.Count(500, 555, 780, 615, Green), 500);
 
   // After the click: the loading panel with its bar, the introduction gone.
   const Picture loading(work.path() / "loading.png");
   ASSERT_TRUE(loading.Loaded());
-  EXPECT_LT(loading.Count(500, 490, 780, 555, Green), 10);
+  EXPECT_LT(loading.Count(500, 555, 780, 615, Green), 10);
 }
 
 }  // namespace
