@@ -84,6 +84,14 @@ ReferenceYard BuildReferenceYard(Engine& engine) {
     AddMesh(engine, "Fence", Meshes::Box({0.2f, 1.2f, 0.2f}), {-7.0f, 0.6f, -4.0f + 5.0f * static_cast<float>(i)},
             {0.45f, 0.33f, 0.22f, 1});
 
+  // Further out, where only the longer shadow distances of the top levels reach.
+  AddMesh(engine, "Barn", Meshes::Box({8, 5, 12}), {-16, 2.5f, 46}, {0.62f, 0.22f, 0.16f, 1});
+  const MeshPtr trunk = Meshes::Cylinder(0.3f, 3.0f, 12), crown = Meshes::Sphere(2.0f, 10, 16);
+  for (const glm::vec3 at : {glm::vec3(12, 0, 38), glm::vec3(20, 0, 52), glm::vec3(7, 0, 66), glm::vec3(-4, 0, 58)}) {
+    AddMesh(engine, "Trunk", trunk, at + glm::vec3(0, 1.5f, 0), {0.42f, 0.31f, 0.20f, 1});
+    AddMesh(engine, "Crown", crown, at + glm::vec3(0, 4.2f, 0), {0.28f, 0.47f, 0.22f, 1});
+  }
+
   yard.View = AddCamera(engine, {1.5f, 5.5f, -13.0f}, {0.5f, 1.0f, 1.0f});
   const float height = 2.0f;  // the pillar's mid-height, straight down its axis
   yard.ShadowedGround = glm::vec3(0, height, 0) + yard.SunTravel * (height / -yard.SunTravel.y);
