@@ -2,13 +2,21 @@
 // bare Bullet calls building the same world: a 257 x 257 terrain, a truck-sized compound body
 // of eight boxes, and thirty loose cargo boxes (ten on the truck's bed, twenty on the ground).
 // Both worlds use the same Bullet settings (one step per call, static bounds not refreshed,
-// the same margins, damping, sleep thresholds and continuous-collision thresholds), so the
-// difference is the layer's own work: pose sync, pair collection and event dispatch.
+// the same margins, damping, sleep thresholds and continuous-collision thresholds) and are
+// built in the same order, so they follow the same path bit for bit (the cargo counters show
+// it) and the difference is the layer's own work: pose sync, pair collection and events.
 //
 //   AtRest    everything has settled and gone to sleep (the truck waiting in a trigger)
 //   Driving   the truck is kept moving at 3 m/s, so it and the cargo on its bed stay awake
 //
-// The layer is meant to stay within 1.3x of the bare step, and under 100 us per step.
+// The truck here has no wheels: it is kinematic at ride height (as when the drive freezes it)
+// and is moved along by its transform. The vehicle package can swap in its real raycast truck
+// here; the bare world must then get the same vehicle.
+//
+// The layer is meant to stay within 1.3x of the bare step, and under 100 us per step. On a busy
+// machine wall time swings by tens of percent between runs; counting instructions is steadier:
+//   valgrind --tool=callgrind ./physics_bench --benchmark_filter=AtRest/bare
+// and the same for the other runs (the settling steps count in both, alike).
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -65,7 +73,8 @@ const BoxSpec kTruckBoxes[] = {
     {{0, 1.1f, 0.45f}, {1.8f, 0.5f, 0.1f}},    {{0, 1.1f, -2.65f}, {1.8f, 0.5f, 0.1f}},
 };
 
-glm::vec3 TruckStart() { return {0.0f, 1.0f, 0.0f}; }
+// Ride height: the chassis clears the flat ground by 0.6 m, where the wheels would be.
+glm::vec3 TruckStart() { return {0.0f, 1.35f, 0.0f}; }
 
 std::vector<BoxSpec> CargoBoxes() {
   std::vector<BoxSpec> boxes;
@@ -104,6 +113,7 @@ struct GameWorld {
     truck = truckObject->AddComponent<dm::Rigidbody>();
     truck->SetMass(kTruckMass);
     truck->SetCenterOfMass(kTruckCenterOfMass);
+    truck->SetIsKinematic(true);
     for (const BoxSpec& b : kTruckBoxes) {
       dm::SceneObject* part = engine->CreateObject("Part", truckObject);
       part->GetTransform().SetLocalPosition(b.Center);
@@ -123,11 +133,11 @@ struct GameWorld {
     engine->Shutdown();
     physics.reset();
   }
-  void Drive() { truck->SetVelocity({0, truck->Velocity().y, kDriveSpeed}); }
+  void Drive() {
+    dm::Transform& t = truck->Object().GetTransform();
+    t.SetLocalPosition(t.LocalPosition() + glm::vec3(0, 0, kDriveSpeed * kStep));
+  }
   void Step() { physics->PhysicsStep(kStep); }
-  // The same Bullet objects stepped without the layer: the trajectory matches Step() exactly,
-  // so the difference between the two is the layer's own work.
-  void BulletStep() { dm::BulletWorld(*physics)->stepSimulation(kStep, 0, kStep); }
   glm::vec3 CargoPosition(std::size_t i) const { return cargo[i]->Position(); }
   int Awake() const { return physics->Stats().AwakeBodies; }
 };
@@ -188,11 +198,13 @@ struct BareWorld {
                                boxes.back().get());
     }
     btVector3 inertia;
-    truckShape.calculateLocalInertia(kTruckMass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo truckInfo(kTruckMass, nullptr, &truckShape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo truckInfo(0, nullptr, &truckShape);
     truckInfo.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), dm::ToBullet(TruckStart() + kTruckCenterOfMass));
     truck = std::make_unique<btRigidBody>(truckInfo);
     Tune(*truck, truckShape);
+    truck->setCollisionFlags((truck->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+    truck->forceActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(truck.get());
 
     for (const BoxSpec& b : CargoBoxes()) {
@@ -214,14 +226,26 @@ struct BareWorld {
     world.removeRigidBody(terrain.get());
   }
   void Drive() {
-    truck->setLinearVelocity(btVector3(0, truck->getLinearVelocity().y(), kDriveSpeed));
-    truck->activate(true);
+    if (truck->getActivationState() == ISLAND_SLEEPING) truck->forceActivationState(DISABLE_DEACTIVATION);
+    btTransform t = truck->getWorldTransform();
+    t.getOrigin() += btVector3(0, 0, kDriveSpeed * kStep);
+    truck->setWorldTransform(t);
+    driven = true;
   }
-  void Step() { world.stepSimulation(kStep, 0, kStep); }
-  void BulletStep() { Step(); }
+  // The layer's rule for kinematic bodies, written out: one that stands still is put to sleep,
+  // or it keeps its load awake.
+  void Step() {
+    // A kinematic body that stands still is put to sleep, or it keeps its load awake.
+    if (!driven && truck->getActivationState() != ISLAND_SLEEPING && truck->getLinearVelocity().isZero() &&
+        truck->getAngularVelocity().isZero())
+      truck->forceActivationState(ISLAND_SLEEPING);
+    driven = false;
+    world.stepSimulation(kStep, 0, kStep);
+  }
+  bool driven = false;
   glm::vec3 CargoPosition(std::size_t i) const { return dm::FromBullet(cargo[i]->getWorldTransform().getOrigin()); }
   int Awake() const {
-    int n = truck->isActive() ? 1 : 0;
+    int n = 0;
     for (const auto& c : cargo) n += c->isActive() ? 1 : 0;
     return n;
   }
@@ -232,45 +256,34 @@ struct BareWorld {
 constexpr int kSettleSteps = 600;  // 12 s: long enough for everything to fall asleep
 constexpr int kMeasuredSteps = 500;
 
-template <class World, bool BulletOnly>
+template <class World>
 void AtRest(benchmark::State& state) {
   World w;
   for (int i = 0; i < kSettleSteps; ++i) w.Step();
-  for (auto _ : state) {
-    if (BulletOnly)
-      w.BulletStep();
-    else
-      w.Step();
-  }
+  for (auto _ : state) w.Step();
   state.counters["awake"] = w.Awake();
   state.counters["cargo_y0"] = w.CargoPosition(0).y;
 }
 
-template <class World, bool BulletOnly>
+template <class World>
 void Driving(benchmark::State& state) {
   World w;
   for (int i = 0; i < kSettleSteps; ++i) w.Step();
   for (auto _ : state) {
     w.Drive();
-    if (BulletOnly)
-      w.BulletStep();
-    else
-      w.Step();
+    w.Step();
   }
   state.counters["awake"] = w.Awake();
+  // Equal in both worlds: the two simulations follow the same path, bit for bit.
   state.counters["cargo_y0"] = w.CargoPosition(0).y;
   state.counters["cargo_z0"] = w.CargoPosition(0).z;
 }
 
-// "bare": the world built and stepped with Bullet alone. "game": through PhysicsWorld.
-// "game_bullet_only": the game's world with its Bullet step called directly.
-#define DM_PHYSICS_BENCH(fn, world, only, name) \
-  BENCHMARK(fn<world, only>)->Name(name)->Iterations(kMeasuredSteps)->Repetitions(5)->Unit(benchmark::kMicrosecond)
-DM_PHYSICS_BENCH(AtRest, BareWorld, true, "AtRest/bare");
-DM_PHYSICS_BENCH(AtRest, GameWorld, false, "AtRest/game");
-DM_PHYSICS_BENCH(AtRest, GameWorld, true, "AtRest/game_bullet_only");
-DM_PHYSICS_BENCH(Driving, BareWorld, true, "Driving/bare");
-DM_PHYSICS_BENCH(Driving, GameWorld, false, "Driving/game");
-DM_PHYSICS_BENCH(Driving, GameWorld, true, "Driving/game_bullet_only");
+#define DM_PHYSICS_BENCH(fn, world, name) \
+  BENCHMARK(fn<world>)->Name(name)->Iterations(kMeasuredSteps)->Repetitions(5)->Unit(benchmark::kMicrosecond)
+DM_PHYSICS_BENCH(AtRest, BareWorld, "AtRest/bare");
+DM_PHYSICS_BENCH(AtRest, GameWorld, "AtRest/game");
+DM_PHYSICS_BENCH(Driving, BareWorld, "Driving/bare");
+DM_PHYSICS_BENCH(Driving, GameWorld, "Driving/game");
 
 }  // namespace

@@ -125,12 +125,17 @@ void PhysicsWorld::Impl::CollectPairs() {
   // manifolds, so they are carried over instead of scanned (a resting pile costs nothing).
   for (const PairRecord& p : TriggerPairs)
     if (Frozen(p)) ScratchTriggers.emplace_back(p).Manifold = nullptr;
-  std::size_t frozenContacts = 0;
+  // A pile at rest: when every contact is frozen, nothing is copied unless a manifold below
+  // turns out to touch something new.
+  bool allContactsFrozen = true;
   for (const PairRecord& p : ContactPairs)
-    if (Frozen(p)) {
-      ScratchContacts.emplace_back(p).Manifold = nullptr;
-      ++frozenContacts;
+    if (!Frozen(p)) {
+      allContactsFrozen = false;
+      break;
     }
+  if (!allContactsFrozen)
+    for (const PairRecord& p : ContactPairs)
+      if (Frozen(p)) ScratchContacts.emplace_back(p).Manifold = nullptr;
   const std::size_t carriedTriggers = ScratchTriggers.size();
   const std::size_t carriedContacts = ScratchContacts.size();
   const int count = Dispatcher.getNumManifolds();
@@ -157,8 +162,16 @@ void PhysicsWorld::Impl::CollectPairs() {
   SweepFastBodies(ScratchTriggers);
   SortUnique(ScratchTriggers, carriedTriggers);
   // All asleep and nothing new touching: the contact set is the last one, with no begins.
-  ContactsUnchanged = frozenContacts == ContactPairs.size() && ScratchContacts.size() == carriedContacts;
-  if (!ContactsUnchanged) SortUnique(ScratchContacts, carriedContacts);
+  ContactsUnchanged = allContactsFrozen && ScratchContacts.empty();
+  if (allContactsFrozen && !ContactsUnchanged) {
+    // Something new touches after all: carry the frozen ones beside it.
+    const std::size_t scanned = ScratchContacts.size();
+    for (const PairRecord& p : ContactPairs) ScratchContacts.emplace_back(p).Manifold = nullptr;
+    std::rotate(ScratchContacts.begin(), ScratchContacts.begin() + std::ptrdiff_t(scanned), ScratchContacts.end());
+    SortUnique(ScratchContacts, ContactPairs.size());
+  } else if (!ContactsUnchanged) {
+    SortUnique(ScratchContacts, carriedContacts);
+  }
 }
 
 void PhysicsWorld::Impl::SweepFastBodies(std::vector<PairRecord>& triggers) {

@@ -43,23 +43,24 @@ bool IsTriggerNode(const Node* node) {
 }
 
 std::uint64_t PoseSignature(const SceneObject& object) {
-  // Each value's bits times its own odd constant, summed: the products are independent (no
-  // chain of multiplies), and changing any one value always changes the sum.
-  static constexpr std::uint64_t K[11] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                                          0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull,
-                                          0x2545F4914F6CDD1Dull, 0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull,
-                                          0x8CB92BA72F3D8DD7ull, 0xA24BAED4963EE407ull};
+  // The raw bits of each level's local values, two floats to a word, each word times its own
+  // odd constant and summed: the products are independent (no chain of multiplies), and
+  // changing any one value always changes the sum.
+  static constexpr std::uint64_t K[6] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                         0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull};
   std::uint64_t hash = 0;
   for (const SceneObject* o = &object; o; o = o->Parent()) {
     const Transform& t = o->GetTransform();
-    const glm::vec3 p = t.LocalPosition();
-    const glm::quat r = t.LocalRotation();
-    const glm::vec3 s = t.LocalScale();
-    const float values[10] = {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z};
-    std::uint32_t bits[10];
-    std::memcpy(bits, values, sizeof bits);
-    std::uint64_t level = K[10] * o->Handle().Index;
-    for (int i = 0; i < 10; ++i) level += K[i] * bits[i];
+    struct {
+      glm::vec3 Position;
+      glm::quat Rotation;
+      glm::vec3 Scale;
+    } values{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    static_assert(sizeof values == 40);
+    std::uint64_t words[5];
+    std::memcpy(words, &values, sizeof words);
+    const std::uint64_t level = K[0] * words[0] + K[1] * words[1] + K[2] * words[2] + K[3] * words[3] +
+                                K[4] * words[4] + K[5] * o->Handle().Index;
     hash = (hash ^ level) * 0x100000001B3ull + 1;
   }
   return hash;

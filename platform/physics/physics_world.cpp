@@ -131,8 +131,18 @@ void PhysicsWorld::Impl::PushPoses() {
         position = t.Position();
         rotation = t.Rotation();
       }
-      // Bullet derives the kinematic velocity from the last pose to this one.
-      rb.setWorldTransform(detail::BodyFrame(position, rotation, body.Owner->CenterOfMass()));
+      const btTransform target = detail::BodyFrame(position, rotation, body.Owner->CenterOfMass());
+      const btTransform& current = rb.getWorldTransform();
+      if (target.getOrigin() == current.getOrigin() && target.getBasis() == current.getBasis()) {
+        // Standing still: once Bullet has seen it stop, let it sleep, or it would keep
+        // everything resting on it awake (a frozen truck with its cargo).
+        if (rb.getActivationState() != ISLAND_SLEEPING && rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero())
+          rb.forceActivationState(ISLAND_SLEEPING);
+      } else {
+        if (rb.getActivationState() == ISLAND_SLEEPING) rb.forceActivationState(DISABLE_DEACTIVATION);
+        // Bullet derives the kinematic velocity from the last pose to this one.
+        rb.setWorldTransform(target);
+      }
     } else {
       const std::uint64_t signature = detail::PoseSignature(*body.Object);
       if (signature != body.Signature) {

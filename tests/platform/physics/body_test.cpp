@@ -76,13 +76,20 @@ TEST_F(BodyTest, KinematicBodyFollowsItsObjectAndPushesOthers) {
   Body(pusher)->SetIsKinematic(true);
   SceneObject* crate = Make("Crate", {0, 0.5f, 0});
   Box(crate, {1, 1, 1});
-  Body(crate);
+  Rigidbody* crateBody = Body(crate);
+  SceneObject* lid = Make("Lid", {-3, 1.25f, 0});  // resting on the pusher
+  Box(lid, {0.8f, 0.5f, 0.8f});
+  Rigidbody* lidBody = Body(lid);
+  Seconds(3.0);
+  EXPECT_TRUE(lidBody->IsSleeping()) << "a standing kinematic body lets what rests on it sleep";
+  EXPECT_TRUE(crateBody->IsSleeping());
   for (int i = 0; i < 100; ++i) {
     pusher->GetTransform().SetPosition({-3.0f + 0.04f * float(i), 0.5f, 0});
     Step();
   }
   EXPECT_NEAR(pusher->GetTransform().Position().x, 0.96f, 1e-4f);
   EXPECT_GT(crate->GetTransform().Position().x, 1.2f) << "the kinematic body shoved the crate along";
+  EXPECT_GT(lid->GetTransform().Position().x, -2.5f) << "and woke the lid, which it dragged along";
 }
 
 struct DragCase {
