@@ -178,7 +178,7 @@ struct SceneRenderer::Impl {
   void RenderShadows(const Camera* main, const SceneLight& light, glm::ivec2 size);
   void RenderCamera(const Camera& camera, GLuint framebuffer, glm::ivec4 rect, const ParticleSimulation* simulation);
   void UploadFrame();
-  void DrawBatches(bool blended);
+  void DrawBatches();
   void RestoreState(glm::ivec2 size);
 };
 
@@ -232,7 +232,7 @@ void SceneRenderer::Impl::UploadFrame() {
 }
 
 // Draws the prepared Draws, merging neighbours that share a mesh into one instanced call.
-void SceneRenderer::Impl::DrawBatches(bool blended) {
+void SceneRenderer::Impl::DrawBatches() {
   if (Draws.empty()) return;
   {
     PrepareTimer timer(PrepareMs);
@@ -242,7 +242,6 @@ void SceneRenderer::Impl::DrawBatches(bool blended) {
   glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
   const auto bytes = static_cast<GLsizeiptr>(Instances.size() * sizeof(InstanceData));
   glBufferData(GL_ARRAY_BUFFER, bytes, Instances.data(), GL_STREAM_DRAW);  // new storage: no wait
-  (void)blended;
   std::size_t first = 0;
   while (first < Draws.size()) {
     std::size_t last = first + 1;
@@ -313,7 +312,7 @@ void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& li
   glPolygonOffset(1.6f, 2.0f);
   glDisable(GL_CULL_FACE);  // planes and open meshes cast from both sides
   glUseProgram(Shadow.Id());
-  DrawBatches(false);
+  DrawBatches();
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -384,7 +383,7 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glUseProgram(Lit.Id());
-  DrawBatches(false);
+  DrawBatches();
 
   if (!camera.ClearDepthOnly) {
     // Behind everything already drawn: only the uncovered pixels run the sky's shader.
@@ -408,7 +407,7 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     glUseProgram(Lit.Id());
-    DrawBatches(true);
+    DrawBatches();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -2,7 +2,10 @@
 // Draws the 3D scene of an engine with OpenGL 3.3 core (or GLES 3.0): every enabled camera in
 // Depth order, into its viewport of the window or into its named render texture
 // (RenderTextures), with the sun's shadow map, fog, the sky and particles, under the current
-// QualitySettings.
+// QualitySettings. The sun is the scene's first enabled DirectionalLight (its forward axis is
+// the way the light travels), else RenderEnvironment::Current()'s; the moon lights the scene
+// when it is the stronger. Particles come from the engine's ParticleSimulation system, if the
+// host registered one.
 //
 // The window owner creates the context (no multisampling and no depth buffer needed: the
 // renderer draws offscreen and copies the finished frame in), calls Initialize once with the
