@@ -438,7 +438,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& collider) {
 void PhysicsWorld::Impl::RemoveCollider(Collider& collider, bool sendExits) {
   ColliderSlot* slot = ColliderAccess::Slot(collider);
   if (!slot) return;
-  ForgetPairs(*slot, sendExits);
+  ForgetPairs(*slot, sendExits && !Unloading);
   UnplaceSlot(*slot);
   ColliderAccess::Slot(collider) = nullptr;
   Slots.erase(std::find_if(Slots.begin(), Slots.end(), [slot](const auto& s) { return s.get() == slot; }));

@@ -105,6 +105,9 @@ void PhysicsWorld::PhysicsStep(double fixedDelta) {
   ++impl.Stats.Steps;
 }
 
+void PhysicsWorld::SceneUnloading() { impl_->Unloading = true; }
+void PhysicsWorld::SceneLoaded() { impl_->Unloading = false; }
+
 void PhysicsWorld::Impl::PushPoses() {
   FlushPendingBodies();
   // The objects live apart from the bodies: ask for all their transforms at once, so that the

@@ -8,7 +8,8 @@
 // Events, one entry per collider pair per step:
 //   OnTriggerEnter / OnTriggerStay / OnTriggerExit — this step's overlaps against the last
 //     step's. Disabling, deactivating or destroying a trigger or a collider inside one sends
-//     the exits at once (queued behind the event being dispatched, if any).
+//     the exits at once (queued behind the event being dispatched, if any); a scene load's
+//     teardown sends none.
 //   OnContact — when two colliders start touching, with the points, the summed normal
 //     impulse of that step and the relative velocity of the surfaces before the impact.
 // Both sides hear each event: the collider's own object and, when different, the object of
@@ -91,6 +92,9 @@ class PhysicsWorld final : public EngineSystem {
 
   // EngineSystem
   void PhysicsStep(double fixedDelta) override;
+  // A scene being torn down sends no exits: its triggers and bodies go together.
+  void SceneUnloading() override;
+  void SceneLoaded() override;
 
   // Internal: the implementation shared with the components and bullet_access.h.
   struct Impl;

@@ -71,6 +71,7 @@ struct PhysicsWorld::Impl {
   std::vector<detail::PendingEvent> Queue;
   std::vector<ContactEvent> ContactPayload;
   bool Dispatching = false;
+  bool Unloading = false;  // between SceneUnloading and SceneLoaded
   std::size_t DispatchCursor = 0;
   PhysicsStepStats Stats;
 

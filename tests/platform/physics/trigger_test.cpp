@@ -161,6 +161,38 @@ TEST_F(TriggerTest, DeactivatingOrDestroyingEitherSideSendsTheExits) {
   EXPECT_EQ(pitLog->Events.back().Other, "Rock");
 }
 
+TEST_F(TriggerTest, LoadingASceneSendsNoExits) {
+  PhysicsRecorder* keeperLog = nullptr;
+  engine->RegisterScene("Yard", [&](Engine&) {
+    SceneObject* zone = Make("Zone", {0, 0, 0});
+    Box(zone, {4, 4, 4}, true);
+    SceneObject* crate = Make("Crate", {0, 0, 0});
+    Box(crate, {1, 1, 1});
+    Body(crate)->SetUseGravity(false);
+  });
+  engine->RegisterScene("Empty", [](Engine&) {});
+  ASSERT_TRUE(engine->LoadSceneNow("Yard"));
+  // A survivor inside the zone hears the enter, then nothing when the scene goes.
+  SceneObject* keeper = Make("Keeper", {0, 0, 0});
+  engine->MarkSurvivesSceneLoad(keeper);
+  Box(keeper, {1, 1, 1});
+  Body(keeper)->SetUseGravity(false);
+  keeperLog = Record(keeper);
+  Step(2);
+  ASSERT_EQ(keeperLog->Count("Enter"), 1);
+  engine->LoadScene("Empty");
+  Step(2);
+  EXPECT_EQ(keeperLog->Count("Exit"), 0);
+  EXPECT_EQ(world->Stats().TriggerPairs, 0);
+  // The next scene's triggers work as usual.
+  SceneObject* gate = Make("Gate", {0, 0, 0});
+  Box(gate, {3, 3, 3}, true);
+  Step(1);
+  EXPECT_EQ(keeperLog->Count("Enter"), 2);
+  gate->SetActive(false);
+  EXPECT_EQ(keeperLog->Count("Exit"), 1);
+}
+
 // A trigger that turns itself off on its first enter (the finish point) must not deliver the
 // rest of that step's enters; the pair it announced is heard on both sides, then left.
 class SwitchOffOnEnter : public Component {
