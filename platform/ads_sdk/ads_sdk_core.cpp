@@ -171,7 +171,7 @@ void AdsSdkCore::VideoLeftApplication() {
   });
 }
 
-void AdsSdkCore::AdvanceTo(double realTime) { thread_.AdvanceTo(realTime, GetAdsSdkSettings().Lockstep); }
+void AdsSdkCore::AdvanceTo(double realTime) { thread_.AdvanceTo(realTime, AdsSdkLockstep()); }
 
 bool AdsSdkCore::IsShowing() const {
   std::lock_guard lock(mutex_);

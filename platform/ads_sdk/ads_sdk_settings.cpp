@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -21,6 +22,7 @@ std::optional<double> ParseNumber(std::string_view text) {
 
 std::mutex gMutex;
 std::optional<AdsSdkSettings> gSettings;  // from the environment on first use
+std::atomic<int> gLockstep{-1};           // -1: not read yet
 
 }  // namespace
 
@@ -76,12 +78,21 @@ AdsSdkSettings AdsSdkSettings::FromEnvironment() { return FromEnvironment(AdsSdk
 
 AdsSdkSettings GetAdsSdkSettings() {
   std::lock_guard lock(gMutex);
-  if (!gSettings) gSettings = AdsSdkSettings::FromEnvironment();
+  if (!gSettings) {
+    gSettings = AdsSdkSettings::FromEnvironment();
+    gLockstep = gSettings->Lockstep ? 1 : 0;
+  }
   return *gSettings;
+}
+
+bool AdsSdkLockstep() {
+  const int known = gLockstep.load();
+  return known < 0 ? GetAdsSdkSettings().Lockstep : known == 1;
 }
 
 void SetAdsSdkSettings(AdsSdkSettings settings) {
   std::lock_guard lock(gMutex);
+  gLockstep = settings.Lockstep ? 1 : 0;
   gSettings = std::move(settings);
 }
 

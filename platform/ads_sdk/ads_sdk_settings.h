@@ -36,5 +36,7 @@ struct AdsSdkSettings {
 // The settings in force (thread-safe).
 AdsSdkSettings GetAdsSdkSettings();
 void SetAdsSdkSettings(AdsSdkSettings settings);
+// The lockstep flag alone, without copying the rest (read every frame).
+bool AdsSdkLockstep();
 
 }  // namespace dm

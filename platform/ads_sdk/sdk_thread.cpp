@@ -30,6 +30,8 @@ void SdkThread::AdvanceTo(double now, bool lockstep) {
   std::unique_lock lock(mutex_);
   if (now > horizon_) horizon_ = now;
   lockstep_ = lockstep;
+  // Most frames have nothing due: then the thread sleeps on, with no wake-up to pay for.
+  if (!HasDueTask()) return;
   granting_ = lockstep;
   wake_.notify_one();
   if (!lockstep) return;
