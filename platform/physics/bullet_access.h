@@ -16,7 +16,8 @@ namespace dm {
 class Collider;
 
 btDiscreteDynamicsWorld* BulletWorld(PhysicsWorld& world);
-// nullptr while the body is not simulated.
+// nullptr while the body is not simulated. A newly enabled body joins Bullet's world at the
+// next step or query, or when BulletWorld() is asked for, so it comes with all its colliders.
 btRigidBody* BulletBody(const Rigidbody& body);
 // The collider behind a collision object and, for a compound, its child shape index.
 // nullptr for objects the physics package did not create.

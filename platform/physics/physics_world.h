@@ -15,8 +15,12 @@
 // Both sides hear each event: the collider's own object and, when different, the object of
 // its rigid body. Event.Other is the other collider's object, Event.OtherBody the object of
 // the other collider's rigid body (nullptr when static).
+// Pairs are collider pairs: a body whose three colliders reach a trigger sends three enters
+// (a trigger that switches itself off in the first one hears no more of them).
 // Pairs need a rigid body (dynamic or kinematic) on at least one side; static-static never
-// pairs. Kinematic bodies pair only with triggers and dynamic bodies.
+// pairs. Kinematic bodies pair only with triggers and dynamic bodies. A compound pairs by its
+// rigid body's layer; queries filter each collider by its own object's layer. A kinematic
+// body that stands still sleeps, so what rests on it can sleep too.
 // Bodies moving further than half their size in one step are swept, so a fast body crossing
 // a thin trigger still gets one enter and one exit.
 //
