@@ -11,6 +11,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/platform_services.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/render/particle_simulation.h"
 #include "platform/tween/tween_system.h"
 
 namespace dm {
@@ -49,6 +50,9 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
   session->engine_ = std::make_unique<Engine>(clock);
   session->audio_ = std::make_unique<AudioSystem>(*session->engine_, std::move(audioBackend));
   session->tweens_ = std::make_unique<TweenSystem>(*session->engine_);
+  // Particles move on game time in every host, so headless runs see the same smoke and rain.
+  session->particles_ = std::make_unique<ParticleSimulation>(*session->engine_);
+  session->engine_->AddSystem(session->particles_.get());
   if (!options.AudioCapture.empty()) {
     std::string captureError;
     if (!session->audio_->EnableCapture(options.AudioCapture, &captureError))
@@ -59,6 +63,8 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
 
 HostSession::~HostSession() {
   Shutdown();
+  if (engine_ && particles_) engine_->RemoveSystem(particles_.get());
+  particles_.reset();
   tweens_.reset();
   audio_.reset();
   engine_.reset();

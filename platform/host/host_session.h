@@ -16,6 +16,7 @@ namespace dm {
 class AutomationDriver;
 class AudioSystem;
 class TweenSystem;
+class ParticleSimulation;
 class AudioBackend;
 class FrameRunner;
 class PreferenceStore;
@@ -70,6 +71,7 @@ class HostSession {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<TweenSystem> tweens_;
+  std::unique_ptr<ParticleSimulation> particles_;
 };
 
 // The headless host: same loop, no window and no audio device, simulated clock.
