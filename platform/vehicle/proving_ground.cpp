@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/box_collider.h"
@@ -35,6 +36,7 @@ ProvingGround::ProvingGround()
     : preferences_(PreferenceStore::OpenInMemory()), engine_(std::make_unique<Engine>(clock_)) {
   PreferenceStore::SetCurrent(preferences_.get());
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
+  audio_ = std::make_unique<AudioSystem>(*engine_, nullptr);
 
   std::vector<float> heights(std::size_t(Columns) * Rows);
   for (int z = 0; z < Rows; ++z)
@@ -49,6 +51,7 @@ ProvingGround::ProvingGround()
 
 ProvingGround::~ProvingGround() {
   engine_->Shutdown();
+  audio_.reset();
   physics_.reset();
   engine_.reset();
   PreferenceStore::SetCurrent(nullptr);

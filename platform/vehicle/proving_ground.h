@@ -1,6 +1,6 @@
 #pragma once
-// A headless test track: an engine on a simulated clock with physics, an in-memory preference
-// store, and a 1024 x 512 m dirt terrain (a 513 x 257 heightfield, 2 m apart) that is flat
+// A headless test track: an engine on a simulated clock with physics, silent audio (sources
+// keep their clocks), an in-memory preference store, and a 1024 x 512 m dirt terrain (a 513 x 257 heightfield, 2 m apart) that is flat
 // for z below 300 m, climbs at 25 degrees from z 300 to 360 m and is flat again above. Time
 // runs in frames of one physics step each, as fast as the CPU allows.
 #include <functional>
@@ -13,6 +13,7 @@
 
 namespace dm {
 
+class AudioSystem;
 class Engine;
 class PhysicsWorld;
 class PreferenceStore;
@@ -35,6 +36,7 @@ class ProvingGround {
   Engine& GetEngine() { return *engine_; }
   PhysicsWorld& Physics() { return *physics_; }
   PreferenceStore& Preferences() { return *preferences_; }
+  AudioSystem& Audio() { return *audio_; }
 
   static float GroundHeight(float x, float z);
   // A truck standing on the ground at (x, z), facing `headingDegrees` (0 is +z, 90 is +x),
@@ -57,6 +59,7 @@ class ProvingGround {
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AudioSystem> audio_;
 };
 
 }  // namespace dm

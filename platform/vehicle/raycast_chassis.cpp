@@ -88,6 +88,13 @@ void RaycastChassis::Update(double dt, bool mayRest) {
     // Let Bullet's sleep timer run; an asleep truck needs no springs.
     if (state == DISABLE_DEACTIVATION) body_->forceActivationState(ACTIVE_TAG);
     if (!body_->isActive()) return;
+    // The brakes hold the truck, as static friction would: gravity's pull along the ground
+    // is met within the step. (The tyre impulses only ever meet the velocity of the step
+    // before, so without this a braked truck on a hill slides a step's worth every step.)
+    const btVector3 gravity = BulletWorld(*world_)->getGravity();
+    const btVector3 up = body_->getWorldTransform().getBasis().getColumn(1);
+    const btVector3 along = gravity - up * gravity.dot(up);
+    if (body_->getInvMass() > 0) body_->applyCentralForce(-along / body_->getInvMass());
   } else if (state != DISABLE_DEACTIVATION) {
     // Driving: awake, and never asleep (a sleeping body would ignore the wheels' impulses).
     body_->forceActivationState(DISABLE_DEACTIVATION);

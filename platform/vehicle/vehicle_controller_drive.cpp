@@ -24,8 +24,9 @@ constexpr float TopSpeedToleranceKmh = 0.5f;
 // Tyre and bearing drag, as a share of the truck's weight, when no wheel is driven or braked.
 constexpr float RollingResistance = 0.015f;
 constexpr float Gravity = 9.81f;
-// Slower than this (m/s, along the ground) a truck whose brakes hold it counts as standing.
-constexpr float RestSpeed = 0.05f;
+// Slower than this (m/s, along the ground) a truck whose brakes hold it counts as standing;
+// above a step's worth of gravity on the steepest hill it can stand on.
+constexpr float RestSpeed = 0.15f;
 // Brake input below this is a resting foot, not braking.
 constexpr float BrakeDeadZone = 0.02f;
 // The seat-belt warning's speed threshold.
