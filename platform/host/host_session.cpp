@@ -11,6 +11,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/platform_services.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/physics/physics_2d_world.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/particle_simulation.h"
 #include "platform/tween/tween_system.h"
 
@@ -49,6 +51,8 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
   PreferenceStore::SetCurrent(session->preferences_.get());
   session->engine_ = std::make_unique<Engine>(clock);
   session->audio_ = std::make_unique<AudioSystem>(*session->engine_, std::move(audioBackend));
+  session->physics_ = std::make_unique<PhysicsWorld>(*session->engine_);
+  session->physics2D_ = std::make_unique<Physics2DWorld>(*session->engine_);
   session->tweens_ = std::make_unique<TweenSystem>(*session->engine_);
   // Particles move on game time in every host, so headless runs see the same smoke and rain.
   session->particles_ = std::make_unique<ParticleSimulation>(*session->engine_);
@@ -66,6 +70,8 @@ HostSession::~HostSession() {
   if (engine_ && particles_) engine_->RemoveSystem(particles_.get());
   particles_.reset();
   tweens_.reset();
+  physics2D_.reset();
+  physics_.reset();
   audio_.reset();
   engine_.reset();
   PreferenceStore::SetCurrent(nullptr);

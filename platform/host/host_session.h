@@ -17,6 +17,8 @@ class AutomationDriver;
 class AudioSystem;
 class TweenSystem;
 class ParticleSimulation;
+class PhysicsWorld;
+class Physics2DWorld;
 class AudioBackend;
 class FrameRunner;
 class PreferenceStore;
@@ -72,6 +74,8 @@ class HostSession {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<TweenSystem> tweens_;
   std::unique_ptr<ParticleSimulation> particles_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Physics2DWorld> physics2D_;
 };
 
 // The headless host: same loop, no window and no audio device, simulated clock.
