@@ -13,6 +13,8 @@ struct CommandLine {
   bool ShowHelp = false;
   bool ShowVersion = false;
   std::string Error;  // non-empty: the flags were wrong
+  // Advert SDK settings by name ("fill-rate", "load-latency", "video-seconds"), applied at start.
+  std::vector<std::pair<std::string, std::string>> AdsSettings;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

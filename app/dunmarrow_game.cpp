@@ -1,5 +1,6 @@
 #include "app/dunmarrow_game.h"
 
+#include "ads/ads_automation.h"
 #include "core/game_controller.h"
 #include "core/save_file.h"
 #include "platform/automation/automation_driver.h"
@@ -34,6 +35,7 @@ GameDescription DunmarrowGame() {
   game.FirstScene = kWelcomeSceneName;
   game.RegisterScenes = [](Engine& engine) { RegisterStartupScenes(engine); };
   game.RegisterAutomation = [](AutomationDriver& driver) {
+    RegisterAdsAutomation(driver);
     driver.RegisterQuery("save", [](const AutomationDriver::Arguments&) { return SaveRecordJson(); });
   };
   return game;

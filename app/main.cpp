@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/dunmarrow_game.h"
+#include "platform/ads_sdk/ads_sdk_settings.h"
 #include "platform/engine/log.h"
 #ifdef DM_HAVE_WINDOW
 #include "platform/window/window_host.h"
@@ -28,6 +29,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   dm::Log::SetVerbose(line.Options.Verbose);
+  if (!line.AdsSettings.empty()) {
+    dm::AdsSdkSettings ads = dm::GetAdsSdkSettings();
+    for (const auto& [name, value] : line.AdsSettings) {
+      std::string error;
+      if (!ads.Set(name, value, &error)) {
+        std::cerr << program << ": --ads-" << name << ": " << error << "\n";
+        return 2;
+      }
+    }
+    dm::SetAdsSdkSettings(ads);
+  }
   if (line.Options.Headless) return dm::RunHeadless(line.Options, game);
 #ifdef DM_HAVE_WINDOW
   return dm::RunWindowed(line.Options, game);

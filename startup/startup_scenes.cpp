@@ -1,5 +1,6 @@
 #include "startup/startup_scenes.h"
 
+#include "ads/ads_services.h"
 #include "core/audio_controller.h"
 #include "core/game_controller.h"
 #include "platform/assets/asset_data.h"
@@ -65,6 +66,7 @@ void BuildWelcomeScene(Engine& engine) {
   SceneObject* services = engine.CreateObject("GameController");
   services->AddComponent<GameController>()->TotalCash = Assets::Get<int>(data, "StartingGold", 500, kStartupData);
   BuildAudioController(engine);
+  BuildAdsServices(engine);
 
   SceneObject* canvas = Ui::CreateCanvas(engine, "Canvas");
   BuildTitleBackdrop(canvas);
