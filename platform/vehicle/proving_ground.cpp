@@ -20,32 +20,45 @@
 namespace dm {
 namespace {
 
-constexpr int Columns = 513;
-constexpr int Rows = 257;
-constexpr float Spacing = 2.0f;
 constexpr float DirtFriction = 0.8f;
+
+struct Grid {
+  int Columns, Rows;
+  float Spacing;
+};
+
+Grid GridOf(ProvingTerrain terrain) {
+  return terrain == ProvingTerrain::TestTrack ? Grid{513, 257, 2.0f} : Grid{257, 257, 1.0f};
+}
 
 }  // namespace
 
-float ProvingGround::GroundHeight(float /*x*/, float z) {
-  const float rise = std::tan(glm::radians(SlopeDegrees));
-  return std::clamp(z - SlopeStartZ, 0.0f, SlopeEndZ - SlopeStartZ) * rise;
+float ProvingGround::GroundHeight(float x, float z) const {
+  if (terrain_ == ProvingTerrain::TestTrack) {
+    const float rise = std::tan(glm::radians(SlopeDegrees));
+    return std::clamp(z - SlopeStartZ, 0.0f, SlopeEndZ - SlopeStartZ) * rise;
+  }
+  const float dx = x - 128.0f, dz = z - 128.0f;
+  const float blend = std::clamp((std::sqrt(dx * dx + dz * dz) - 30.0f) / 20.0f, 0.0f, 1.0f);
+  return blend * (3.0f * std::sin(0.05f * x) * std::cos(0.07f * z) + 3.0f);
 }
 
-ProvingGround::ProvingGround()
-    : preferences_(PreferenceStore::OpenInMemory()), engine_(std::make_unique<Engine>(clock_)) {
+ProvingGround::ProvingGround(ProvingTerrain terrain)
+    : terrain_(terrain), preferences_(PreferenceStore::OpenInMemory()), engine_(std::make_unique<Engine>(clock_)) {
   PreferenceStore::SetCurrent(preferences_.get());
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   audio_ = std::make_unique<AudioSystem>(*engine_, nullptr);
 
-  std::vector<float> heights(std::size_t(Columns) * Rows);
-  for (int z = 0; z < Rows; ++z)
-    for (int x = 0; x < Columns; ++x)
-      heights[std::size_t(z) * Columns + std::size_t(x)] = GroundHeight(float(x) * Spacing, float(z) * Spacing);
-  SceneObject* terrain = engine_->CreateObject("Terrain");
-  auto* field = terrain->AddComponent<HeightfieldCollider>();
-  field->SetSpacing({Spacing, Spacing});
-  field->SetHeights(Columns, Rows, std::move(heights));
+  const Grid grid = GridOf(terrain);
+  std::vector<float> heights(std::size_t(grid.Columns) * std::size_t(grid.Rows));
+  for (int z = 0; z < grid.Rows; ++z)
+    for (int x = 0; x < grid.Columns; ++x)
+      heights[std::size_t(z) * std::size_t(grid.Columns) + std::size_t(x)] =
+          GroundHeight(float(x) * grid.Spacing, float(z) * grid.Spacing);
+  SceneObject* ground = engine_->CreateObject("Terrain");
+  auto* field = ground->AddComponent<HeightfieldCollider>();
+  field->SetSpacing({grid.Spacing, grid.Spacing});
+  field->SetHeights(grid.Columns, grid.Rows, std::move(heights));
   field->SetFriction(DirtFriction);
 }
 
@@ -103,10 +116,13 @@ SceneObject* ProvingGround::AddCargoBox(VehicleController& truck, glm::vec2 bedP
     if (const auto* box = floor->GetComponent<BoxCollider>())
       bedTop = floor->GetTransform().LocalPosition().y + box->Size().y * 0.5f;
   const Transform& t = truck.Object().GetTransform();
+  return AddLooseBox(t.TransformPoint({bedPoint.x, bedTop + size.y * 0.5f + 0.002f, bedPoint.y}), t.Rotation(), size, mass);
+}
+
+SceneObject* ProvingGround::AddLooseBox(const glm::vec3& position, const glm::quat& rotation, glm::vec3 size, float mass) {
   SceneObject* cargo = engine_->CreateObject("Cargo");
   cargo->SetTag("Cargo");
-  cargo->GetTransform().SetPositionAndRotation(t.TransformPoint({bedPoint.x, bedTop + size.y * 0.5f + 0.002f, bedPoint.y}),
-                                               t.Rotation());
+  cargo->GetTransform().SetPositionAndRotation(position, rotation);
   Engine::BuildScope scope(*engine_);
   cargo->AddComponent<Rigidbody>()->SetMass(mass);
   auto* box = cargo->AddComponent<BoxCollider>();

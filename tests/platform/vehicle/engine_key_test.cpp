@@ -90,5 +90,33 @@ TEST_F(EngineKeyTest, ToggleSetsStopTruckVolOneAndAHalfRealSecondsLater) {
   EXPECT_TRUE(truck.StopTruckVol) << "killed by the key";
 }
 
+TEST_F(EngineKeyTest, DirectionAndTheReverseFlagDecideWhichWayTheThrottlePulls) {
+  VehicleController& truck = Truck();
+  truck.StartEngine();
+  Seconds(2.1);
+  truck.SetDirection(-1);  // reverse chosen, but the truck may not reverse yet
+  Drive(truck, 2.0, 1.0f);
+  EXPECT_LT(truck.Speed(), 0.5f) << "no pull backward without leave to reverse";
+
+  truck.SetCanReverse(true);
+  Drive(truck, 2.0, 1.0f);
+  EXPECT_LT(truck.ForwardSpeed(), -5.0f) << "backing up";
+  EXPECT_EQ(truck.CurrentGear(), -1);
+
+  truck.SetCanReverse(false);
+  truck.SetDirection(1);
+  Drive(truck, 4.0, 1.0f);
+  EXPECT_GT(truck.ForwardSpeed(), 5.0f) << "forward again";
+  EXPECT_GE(truck.CurrentGear(), 1);
+
+  // The package's own hand brake (Space, or the controller's A) locks the rear wheels.
+  ground.Run(4.0, [&](double) {
+    DriverInput input;
+    input.HandBrake = true;
+    truck.SetInput(input);
+  });
+  EXPECT_LT(truck.Speed(), 0.5f);
+}
+
 }  // namespace
 }  // namespace dm::test
