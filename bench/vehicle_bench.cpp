@@ -25,11 +25,11 @@ using namespace dm;
 
 void TenMinutesOfDriving(benchmark::State& state) {
   Log::SetVerbose(false);
-  const TruckSpec spec = DefaultTruckSpecs()[1];
+  const TruckSpec model = DefaultTruckSpecs()[1];
   for (auto _ : state) {
     state.PauseTiming();
     auto ground = std::make_unique<ProvingGround>();
-    VehicleController& truck = PlaceOnCircuit(*ground, spec);
+    VehicleController& truck = PlaceOnCircuit(*ground, model);
     state.ResumeTiming();
     DriveCircuit(*ground, truck, 600.0);
     benchmark::DoNotOptimize(truck.Speed());

@@ -6,12 +6,12 @@
 
 #include "platform/engine/log.h"
 #include "platform/vehicle/handling_suite.h"
-#include "platform/vehicle/truck_spec.h"
+#include "platform/vehicle/truck_catalog.h"
 
 int main() {
   dm::Log::SetVerbose(false);
   std::vector<dm::HandlingFigures> rows;
-  for (const dm::TruckSpec& spec : dm::DefaultTruckSpecs()) rows.push_back(dm::RunHandlingSuite(spec));
+  for (const dm::TruckSpec& model : dm::DefaultTruckSpecs()) rows.push_back(dm::RunHandlingSuite(model));
   const std::string table = dm::HandlingTable(rows);
   std::fputs(table.c_str(), stdout);
   for (const dm::HandlingFigures& row : rows)

@@ -78,19 +78,19 @@ int OnBed(const VehicleController& truck, const std::vector<SceneObject*>& boxes
   return int(std::count_if(boxes.begin(), boxes.end(), [&](const SceneObject* b) { return IsOnBed(truck, *b); }));
 }
 
-void Acceleration(const TruckSpec& spec, HandlingFigures& out) {
+void Acceleration(const TruckSpec& model, HandlingFigures& out) {
   ProvingGround ground;
   const glm::vec2 lane{40.0f, 100.0f};
-  VehicleController& truck = ground.PlaceTruck(spec, lane, 90.0f);
+  VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
   StartAndWait(ground, truck);
   double seconds = -1.0;
   if (ReachSpeed(ground, truck, lane, 60.0f, 1.0f, &seconds)) out.ZeroToSixty = seconds;
 }
 
-void Braking(const TruckSpec& spec, bool onDragAlone, HandlingFigures& out) {
+void Braking(const TruckSpec& model, bool onDragAlone, HandlingFigures& out) {
   ProvingGround ground;
   const glm::vec2 lane{40.0f, 100.0f};
-  VehicleController& truck = ground.PlaceTruck(spec, lane, 90.0f);
+  VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
   StartAndWait(ground, truck);
   if (!ReachSpeed(ground, truck, lane, 60.0f)) return;
   if (onDragAlone) {
@@ -101,10 +101,10 @@ void Braking(const TruckSpec& spec, bool onDragAlone, HandlingFigures& out) {
   }
 }
 
-void Slope(const TruckSpec& spec, HandlingFigures& out) {
+void Slope(const TruckSpec& model, HandlingFigures& out) {
   ProvingGround ground;
   const glm::vec2 lane{60.0f, ProvingGround::SlopeStartZ + 10.0f};
-  VehicleController& truck = ground.PlaceTruck(spec, lane, 0.0f);
+  VehicleController& truck = ground.PlaceTruck(model, lane, 0.0f);
   StartAndWait(ground, truck, 1.0f);  // standing on the brake while the engine starts
   const float top = ProvingGround::SlopeEndZ - 3.0f;
   bool climbed = false, slid = false;
@@ -120,11 +120,11 @@ void Slope(const TruckSpec& spec, HandlingFigures& out) {
   if (climbed && !slid) out.SlopeClimb = seconds;
 }
 
-void Circle(const TruckSpec& spec, HandlingFigures& out) {
+void Circle(const TruckSpec& model, HandlingFigures& out) {
   ProvingGround ground;
   const glm::vec2 centre{200.0f, 120.0f};
   const float radius = 20.0f;
-  VehicleController& truck = ground.PlaceTruck(spec, centre - glm::vec2(0.0f, radius), 90.0f);
+  VehicleController& truck = ground.PlaceTruck(model, centre - glm::vec2(0.0f, radius), 90.0f);
   StartAndWait(ground, truck);
   double speedSum = 0.0, radiusSum = 0.0;
   int samples = 0;
@@ -142,10 +142,10 @@ void Circle(const TruckSpec& spec, HandlingFigures& out) {
   out.CircleRadius = samples ? radiusSum / samples : 0.0;
 }
 
-void TopSpeedLimit(const TruckSpec& spec, HandlingFigures& out) {
+void TopSpeedLimit(const TruckSpec& model, HandlingFigures& out) {
   ProvingGround ground;
   const glm::vec2 lane{20.0f, 200.0f};
-  VehicleController& truck = ground.PlaceTruck(spec, lane, 90.0f);
+  VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
   truck.SetTopSpeed(50.0f);
   StartAndWait(ground, truck);
   double worst = -50.0;
@@ -156,10 +156,10 @@ void TopSpeedLimit(const TruckSpec& spec, HandlingFigures& out) {
   out.LimitOvershoot = worst;
 }
 
-double FullThrottleTopSpeed(const TruckSpec& spec, float drag) {
+double FullThrottleTopSpeed(const TruckSpec& model, float drag) {
   ProvingGround ground;
   const glm::vec2 lane{20.0f, 250.0f};
-  VehicleController& truck = ground.PlaceTruck(spec, lane, 90.0f);
+  VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
   truck.Body()->SetDrag(drag);
   StartAndWait(ground, truck);
   double best = 0.0;
@@ -170,9 +170,9 @@ double FullThrottleTopSpeed(const TruckSpec& spec, float drag) {
   return best;
 }
 
-void CargoAtRest(const TruckSpec& spec, HandlingFigures& out) {
+void CargoAtRest(const TruckSpec& model, HandlingFigures& out) {
   ProvingGround ground;
-  VehicleController& truck = ground.PlaceTruck(spec, {300.0f, 50.0f}, 0.0f);
+  VehicleController& truck = ground.PlaceTruck(model, {300.0f, 50.0f}, 0.0f);
   const std::vector<SceneObject*> boxes = LoadCargo(ground, truck);
   ground.Run(2.0);  // the springs and the boxes settle
   std::vector<glm::vec3> start;
@@ -185,10 +185,10 @@ void CargoAtRest(const TruckSpec& spec, HandlingFigures& out) {
   out.CargoRestDrift = drift * 100.0;
 }
 
-void CargoOnRoad(const TruckSpec& spec, HandlingFigures& out) {
+void CargoOnRoad(const TruckSpec& model, HandlingFigures& out) {
   ProvingGround ground;
   const glm::vec2 lane{20.0f, 150.0f};
-  VehicleController& truck = ground.PlaceTruck(spec, lane, 90.0f);
+  VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
   const std::vector<SceneObject*> boxes = LoadCargo(ground, truck);
   ground.Run(1.0);
   StartAndWait(ground, truck);
@@ -201,10 +201,10 @@ void CargoOnRoad(const TruckSpec& spec, HandlingFigures& out) {
   out.CargoKeptOnRoad = OnBed(truck, boxes);
 }
 
-void CargoInHardTurn(const TruckSpec& spec, HandlingFigures& out) {
+void CargoInHardTurn(const TruckSpec& model, HandlingFigures& out) {
   ProvingGround ground;
   const glm::vec2 lane{20.0f, 150.0f};
-  VehicleController& truck = ground.PlaceTruck(spec, lane, 90.0f);
+  VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
   const std::vector<SceneObject*> boxes = LoadCargo(ground, truck);
   ground.Run(1.0);
   StartAndWait(ground, truck);
@@ -218,20 +218,20 @@ void CargoInHardTurn(const TruckSpec& spec, HandlingFigures& out) {
 
 }  // namespace
 
-HandlingFigures RunHandlingSuite(const TruckSpec& spec) {
+HandlingFigures RunHandlingSuite(const TruckSpec& model) {
   HandlingFigures out;
-  out.Truck = spec.Name;
-  Acceleration(spec, out);
-  Braking(spec, false, out);
-  Braking(spec, true, out);
-  Slope(spec, out);
-  Circle(spec, out);
-  TopSpeedLimit(spec, out);
-  out.NormalTopSpeed = FullThrottleTopSpeed(spec, 0.05f);
-  out.MudTopSpeed = FullThrottleTopSpeed(spec, 2.0f);
-  CargoAtRest(spec, out);
-  CargoOnRoad(spec, out);
-  CargoInHardTurn(spec, out);
+  out.Truck = model.Name;
+  Acceleration(model, out);
+  Braking(model, false, out);
+  Braking(model, true, out);
+  Slope(model, out);
+  Circle(model, out);
+  TopSpeedLimit(model, out);
+  out.NormalTopSpeed = FullThrottleTopSpeed(model, 0.05f);
+  out.MudTopSpeed = FullThrottleTopSpeed(model, 2.0f);
+  CargoAtRest(model, out);
+  CargoOnRoad(model, out);
+  CargoInHardTurn(model, out);
   return out;
 }
 
@@ -287,8 +287,8 @@ constexpr glm::vec2 CircuitCentre{500.0f, 150.0f};
 constexpr float CircuitRadius = 60.0f;
 }  // namespace
 
-VehicleController& PlaceOnCircuit(ProvingGround& ground, const TruckSpec& spec) {
-  VehicleController& truck = ground.PlaceTruck(spec, CircuitCentre - glm::vec2(0.0f, CircuitRadius), 90.0f);
+VehicleController& PlaceOnCircuit(ProvingGround& ground, const TruckSpec& model) {
+  VehicleController& truck = ground.PlaceTruck(model, CircuitCentre - glm::vec2(0.0f, CircuitRadius), 90.0f);
   StartAndWait(ground, truck);
   return truck;
 }

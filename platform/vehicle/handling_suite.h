@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vehicle/truck_spec.h"
+#include "platform/vehicle/truck_catalog.h"
 
 namespace dm {
 
@@ -33,13 +33,13 @@ struct HandlingFigures {
 // What each figure should be; the reasons a truck misses, empty when it meets them all.
 std::vector<std::string> HandlingFailures(const HandlingFigures& figures);
 
-HandlingFigures RunHandlingSuite(const TruckSpec& spec);
+HandlingFigures RunHandlingSuite(const TruckSpec& model);
 // One row per truck under a header, fixed-width, plus a line naming every missed target.
 std::string HandlingTable(const std::vector<HandlingFigures>& rows);
 
 // A looping circuit: a 60 m circle driven at speeds swinging between 30 and 70 km/h.
 // PlaceOnCircuit puts a truck at its start with the engine started; DriveCircuit drives it.
-VehicleController& PlaceOnCircuit(ProvingGround& ground, const TruckSpec& spec);
+VehicleController& PlaceOnCircuit(ProvingGround& ground, const TruckSpec& model);
 void DriveCircuit(ProvingGround& ground, VehicleController& truck, double seconds);
 
 }  // namespace dm

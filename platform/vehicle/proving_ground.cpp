@@ -94,8 +94,8 @@ void ProvingGround::RunUntil(double maxSeconds, const std::function<bool(double 
   }
 }
 
-VehicleController& ProvingGround::PlaceTruck(const TruckSpec& spec, glm::vec2 xz, float headingDegrees) {
-  SceneObject* truck = BuildTruck(*engine_, spec);
+VehicleController& ProvingGround::PlaceTruck(const TruckSpec& model, glm::vec2 xz, float headingDegrees) {
+  SceneObject* truck = BuildTruck(*engine_, model);
   const float heading = glm::radians(headingDegrees);
   const glm::vec3 forward(std::sin(heading), 0.0f, std::cos(heading));
   // Pitch to the ground: the heights a metre ahead and behind give the slope along the heading.

@@ -14,7 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/clock.h"
-#include "platform/vehicle/truck_spec.h"
+#include "platform/vehicle/truck_catalog.h"
 
 namespace dm {
 
@@ -48,7 +48,7 @@ class ProvingGround {
   float GroundHeight(float x, float z) const;
   // A truck standing on the ground at (x, z), facing `headingDegrees` (0 is +z, 90 is +x),
   // pitched to the ground under it. Driven by DriverInput, not by the player's devices.
-  VehicleController& PlaceTruck(const TruckSpec& spec, glm::vec2 xz, float headingDegrees);
+  VehicleController& PlaceTruck(const TruckSpec& model, glm::vec2 xz, float headingDegrees);
   // A loose box resting on the truck's bed, at a point of the bed given in the truck's frame
   // (x across, z along; the height is the bed floor's).
   SceneObject* AddCargoBox(VehicleController& truck, glm::vec2 bedPoint, glm::vec3 size, float mass);

@@ -17,9 +17,9 @@ constexpr float TailgateHeight = 0.28f;
 
 }  // namespace
 
-void BuildTruckBody(SceneObject& truck, const TruckSpec& spec, const TruckLayout& l) {
+void BuildTruckBody(SceneObject& truck, const TruckSpec& model, const TruckLayout& l) {
   using namespace TruckParts;
-  const float w = spec.Width;
+  const float w = model.Width;
   const float bedLength = l.BedFront - l.BedRear;
   const float cabLength = l.CabFront - l.CabRear;
   const float hoodLength = l.HalfLength - l.CabFront;
@@ -27,8 +27,8 @@ void BuildTruckBody(SceneObject& truck, const TruckSpec& spec, const TruckLayout
   SceneObject* colliders = Empty(&truck, "Colliders", glm::vec3(0.0f));
   colliders->SetTag(truck.Tag());
   const float chassisTop = l.Deck - 0.08f;
-  Collider(colliders, "Chassis", {w, chassisTop - spec.RideHeight, spec.Length},
-           {0.0f, (spec.RideHeight + chassisTop) * 0.5f, 0.0f}, BodyFriction);
+  Collider(colliders, "Chassis", {w, chassisTop - model.RideHeight, model.Length},
+           {0.0f, (model.RideHeight + chassisTop) * 0.5f, 0.0f}, BodyFriction);
   Collider(colliders, "BedFloor", {w, 0.08f, bedLength}, {0.0f, l.Deck - 0.04f, l.BedMiddle()}, BedFloorFriction);
   Collider(colliders, "Headboard", {w, HeadboardHeight, 0.08f}, {0.0f, l.Deck + HeadboardHeight * 0.5f, l.BedFront + 0.04f},
            BodyFriction);
@@ -39,20 +39,20 @@ void BuildTruckBody(SceneObject& truck, const TruckSpec& spec, const TruckLayout
   Collider(colliders, "Hood", {w - 0.06f, l.HoodTop - l.Deck, hoodLength},
            {0.0f, (l.Deck + l.HoodTop) * 0.5f, l.CabFront + hoodLength * 0.5f}, BodyFriction);
 
-  const Material paint = Paint(spec.BodyColour, 0.35f);
-  const Material trim = Paint(spec.TrimColour, 0.7f);
+  const Material paint = Paint(model.BodyColour, 0.35f);
+  const Material trim = Paint(model.TrimColour, 0.7f);
   const Material glass = Paint({0.10f, 0.13f, 0.16f, 1.0f}, 0.1f);
   const Material deck = Paint({0.32f, 0.26f, 0.20f, 1.0f}, 0.9f);
   SceneObject* body = Empty(&truck, "Body", glm::vec3(0.0f));
 
   // Lower body: the painted sides from bumper to bumper, the bed's boards on top at the back.
-  Box(body, "LowerBody", {w, chassisTop - spec.RideHeight, spec.Length - 0.16f},
-      {0.0f, (spec.RideHeight + chassisTop) * 0.5f, 0.0f}, paint);
+  Box(body, "LowerBody", {w, chassisTop - model.RideHeight, model.Length - 0.16f},
+      {0.0f, (model.RideHeight + chassisTop) * 0.5f, 0.0f}, paint);
   Box(body, "BedFloor", {w - 0.04f, 0.08f, bedLength - 0.02f}, {0.0f, l.Deck - 0.04f, l.BedMiddle()}, deck);
   Box(body, "Headboard", {w, HeadboardHeight, 0.08f}, {0.0f, l.Deck + HeadboardHeight * 0.5f, l.BedFront + 0.04f}, trim);
   Box(body, "Tailgate", {w, TailgateHeight, 0.06f}, {0.0f, l.Deck + TailgateHeight * 0.5f, l.BedRear + 0.03f}, paint);
-  Box(body, "FrontBumper", {w + 0.04f, 0.2f, 0.14f}, {0.0f, spec.RideHeight + 0.12f, l.HalfLength - 0.07f}, trim);
-  Box(body, "RearBumper", {w + 0.04f, 0.18f, 0.14f}, {0.0f, spec.RideHeight + 0.1f, -l.HalfLength + 0.07f}, trim);
+  Box(body, "FrontBumper", {w + 0.04f, 0.2f, 0.14f}, {0.0f, model.RideHeight + 0.12f, l.HalfLength - 0.07f}, trim);
+  Box(body, "RearBumper", {w + 0.04f, 0.18f, 0.14f}, {0.0f, model.RideHeight + 0.1f, -l.HalfLength + 0.07f}, trim);
   Box(body, "Grille", {w * 0.55f, 0.24f, 0.03f}, {0.0f, l.Deck + 0.02f, l.HalfLength - 0.005f}, trim);
 
   // Hood and cab, with a windscreen, a rear window and side windows set into the cab.
@@ -70,8 +70,8 @@ void BuildTruckBody(SceneObject& truck, const TruckSpec& spec, const TruckLayout
         {side * (l.HalfWidth - 0.045f), windowMiddle, l.CabMiddle() + 0.05f}, glass);
     // Fender flares over each wheel pair, in trim, so the tyres sit in arches.
     for (float axle : {l.FrontAxle, l.RearAxle})
-      Box(body, "Fender", {0.06f, 0.12f, spec.WheelRadius * 2.4f},
-          {side * (l.HalfWidth + 0.01f), spec.WheelRadius * 2.0f + 0.02f, axle}, trim);
+      Box(body, "Fender", {0.06f, 0.12f, model.WheelRadius * 2.4f},
+          {side * (l.HalfWidth + 0.01f), model.WheelRadius * 2.0f + 0.02f, axle}, trim);
   }
   Box(body, "RoofTrim", {w - 0.14f, 0.04f, cabLength - 0.1f}, {0.0f, l.Roof + 0.02f, l.CabMiddle()}, trim);
 }

@@ -16,57 +16,57 @@ constexpr float HandBrakeForcePerKg = 5.0f;
 constexpr float CoastingDrag = 0.05f;   // the hand brake's "off" value
 constexpr float BodyAngularDrag = 0.2f;
 
-DrivetrainSettings EngineFor(const TruckSpec& spec) {
+DrivetrainSettings EngineFor(const TruckSpec& model) {
   DrivetrainSettings s;
-  s.PeakTorque = spec.PeakTorque;
-  s.MaxPower = spec.Power;
-  s.MaxEngineRPM = spec.MaxEngineRPM;
-  s.PeakTorqueRPM = spec.MaxEngineRPM * 0.55f;
-  s.LaunchRPM = spec.MaxEngineRPM * 0.42f;
+  s.PeakTorque = model.PeakTorque;
+  s.MaxPower = model.Power;
+  s.MaxEngineRPM = model.MaxEngineRPM;
+  s.PeakTorqueRPM = model.MaxEngineRPM * 0.55f;
+  s.LaunchRPM = model.MaxEngineRPM * 0.42f;
   return s;
 }
 
 }  // namespace
 
-SceneObject* BuildTruck(Engine& engine, const TruckSpec& spec) {
+SceneObject* BuildTruck(Engine& engine, const TruckSpec& model) {
   Engine::BuildScope scope(engine);
-  const TruckLayout layout = TruckLayout::For(spec);
-  SceneObject* truck = engine.CreateObject(spec.Name);
+  const TruckLayout layout = TruckLayout::For(model);
+  SceneObject* truck = engine.CreateObject(model.Name);
   truck->SetTag("Player");
 
   auto* body = truck->AddComponent<Rigidbody>();
-  body->SetMass(spec.Mass);
+  body->SetMass(model.Mass);
   // Low and a little forward, where the engine and the frame's weight sit.
-  body->SetCenterOfMass({0.0f, spec.RideHeight + 0.18f, 0.2f});
+  body->SetCenterOfMass({0.0f, model.RideHeight + 0.18f, 0.2f});
   body->SetDrag(CoastingDrag);
   body->SetAngularDrag(BodyAngularDrag);
 
-  BuildTruckBody(*truck, spec, layout);
-  std::vector<WheelSettings> wheels = BuildTruckWheels(*truck, spec, layout);
-  BuildTruckLights(*truck, spec, layout);
-  BuildTruckMounts(*truck, spec, layout);
+  BuildTruckBody(*truck, model, layout);
+  std::vector<WheelSettings> wheels = BuildTruckWheels(*truck, model, layout);
+  BuildTruckLights(*truck, model, layout);
+  BuildTruckMounts(*truck, model, layout);
 
   auto* vehicle = truck->AddComponent<VehicleController>();
-  vehicle->EngineSettings = EngineFor(spec);
+  vehicle->EngineSettings = EngineFor(model);
   vehicle->Wheels = std::move(wheels);
-  vehicle->BrakeForce = spec.Mass * BrakeForcePerKg;
-  vehicle->HandBrakeForce = spec.Mass * HandBrakeForcePerKg;
-  vehicle->SetTopSpeed(spec.TopSpeed);
-  vehicle->SetFuelTankCapacity(spec.FuelCapacity);
-  vehicle->SetFuelLevel(spec.FuelCapacity);
+  vehicle->BrakeForce = model.Mass * BrakeForcePerKg;
+  vehicle->HandBrakeForce = model.Mass * HandBrakeForcePerKg;
+  vehicle->SetTopSpeed(model.TopSpeed);
+  vehicle->SetFuelTankCapacity(model.FuelCapacity);
+  vehicle->SetFuelLevel(model.FuelCapacity);
   VehicleEngineSound::AddTo(*truck);
   return truck;
 }
 
 std::string TruckResourcePath(int number) { return "Vehicles/Vehicle (" + std::to_string(number) + ")"; }
 
-void RegisterTruckResources(Engine& engine, const std::vector<TruckSpec>& specs, TruckDecorator decorate) {
-  for (std::size_t i = 0; i < specs.size(); ++i) {
+void RegisterTruckResources(Engine& engine, const std::vector<TruckSpec>& models, TruckDecorator decorate) {
+  for (std::size_t i = 0; i < models.size(); ++i) {
     const int number = int(i) + 1;
-    engine.RegisterResource(TruckResourcePath(number), [spec = specs[i], number, decorate](Engine& e) {
-      SceneObject* truck = BuildTruck(e, spec);
+    engine.RegisterResource(TruckResourcePath(number), [model = models[i], number, decorate](Engine& e) {
+      SceneObject* truck = BuildTruck(e, model);
       truck->SetName("Vehicle (" + std::to_string(number) + ")");
-      if (decorate) decorate(*truck, spec, number);
+      if (decorate) decorate(*truck, model, number);
       return truck;
     });
   }

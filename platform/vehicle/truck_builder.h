@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vehicle/truck_spec.h"
+#include "platform/vehicle/truck_catalog.h"
 
 namespace dm {
 
@@ -29,16 +29,16 @@ class SceneObject;
 
 // Builds a truck at the origin, active, inside a build scope of its own (so every part exists
 // before the first component is created).
-SceneObject* BuildTruck(Engine& engine, const TruckSpec& spec);
+SceneObject* BuildTruck(Engine& engine, const TruckSpec& model);
 
 // "Vehicles/Vehicle (" + number + ")", numbers from 1.
 std::string TruckResourcePath(int number);
 
 // The game's own additions to a truck, run after it is built and before its components are
 // created (the driving helpers, cargo holders).
-using TruckDecorator = std::function<void(SceneObject& truck, const TruckSpec& spec, int number)>;
+using TruckDecorator = std::function<void(SceneObject& truck, const TruckSpec& model, int number)>;
 
 // Registers "Vehicles/Vehicle (1)" … "Vehicles/Vehicle (N)" for the given trucks, in order.
-void RegisterTruckResources(Engine& engine, const std::vector<TruckSpec>& specs, TruckDecorator decorate = {});
+void RegisterTruckResources(Engine& engine, const std::vector<TruckSpec>& models, TruckDecorator decorate = {});
 
 }  // namespace dm

@@ -1,4 +1,4 @@
-#include "platform/vehicle/truck_spec.h"
+#include "platform/vehicle/truck_catalog.h"
 
 #include "platform/engine/ui_factory.h"
 
@@ -29,7 +29,7 @@ std::vector<TruckSpec> DefaultTruckSpecs() {
   TruckSpec ranger;
   ranger.Name = "Ranger";
   ranger.BodyColour = Ui::Rgba(0x1F5FA8);
-  trucks.push_back(ranger);  // the spec's defaults: the mid-size all-rounder
+  trucks.push_back(ranger);  // the model's defaults: the mid-size all-rounder
 
   TruckSpec brute;
   brute.Name = "Brute";

@@ -25,7 +25,7 @@ void AddLamp(SceneObject* holder, SceneObject* lenses, const Lamp& lamp, const g
 
 }  // namespace
 
-void BuildTruckLights(SceneObject& truck, const TruckSpec& /*spec*/, const TruckLayout& l) {
+void BuildTruckLights(SceneObject& truck, const TruckSpec& /*model*/, const TruckLayout& l) {
   using namespace TruckParts;
   SceneObject* lights = Empty(&truck, "Lights", glm::vec3(0.0f));
   SceneObject* lenses = Empty(lights, "Lenses", glm::vec3(0.0f));

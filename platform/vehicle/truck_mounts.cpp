@@ -16,15 +16,15 @@ SceneObject* Mount(SceneObject* parent, const char* name, const glm::vec3& posit
 
 }  // namespace
 
-void BuildTruckMounts(SceneObject& truck, const TruckSpec& spec, const TruckLayout& l) {
+void BuildTruckMounts(SceneObject& truck, const TruckSpec& model, const TruckLayout& l) {
   using namespace TruckParts;
   SceneObject* mounts = Empty(&truck, "CameraMounts", glm::vec3(0.0f));
   // The driver sits on the left.
   const glm::vec3 eye(-0.36f, l.Roof - 0.38f, l.CabMiddle() + 0.1f);
   Mount(mounts, "FirstPersonCamera", eye, eye + glm::vec3(0.0f, -0.08f, 1.0f));
   // The wheel camera rides low beside the front left wheel, looking ahead along the flank.
-  const glm::vec3 wheelCam(-(l.HalfWidth + 0.45f), spec.WheelRadius + 0.45f, l.FrontAxle - 1.7f);
-  const glm::vec3 wheelLook(-l.HalfWidth, spec.WheelRadius, l.FrontAxle + 2.5f);
+  const glm::vec3 wheelCam(-(l.HalfWidth + 0.45f), model.WheelRadius + 0.45f, l.FrontAxle - 1.7f);
+  const glm::vec3 wheelLook(-l.HalfWidth, model.WheelRadius, l.FrontAxle + 2.5f);
   Mount(mounts, "OldWheelcamPos", wheelCam, wheelLook);
   Mount(mounts, "WheelCameraPosition", wheelCam, wheelLook);
   const glm::vec3 middle(0.0f, l.Deck, 0.0f);
@@ -33,7 +33,7 @@ void BuildTruckMounts(SceneObject& truck, const TruckSpec& spec, const TruckLayo
   Mount(mounts, "LeftSideCameraPosition", {-(l.HalfWidth + 4.5f), l.Roof + 0.2f, 0.4f}, middle);
   Mount(mounts, "TopCameraPosition", {0.0f, l.Roof + 7.0f, -3.5f}, middle + glm::vec3(0.0f, 0.0f, 0.6f));
 
-  const Material trim = Paint(spec.TrimColour, 0.5f);
+  const Material trim = Paint(model.TrimColour, 0.5f);
   const Material mirror = Paint({0.55f, 0.62f, 0.68f, 1.0f}, 0.05f);
   for (float side : {-1.0f, 1.0f}) {
     SceneObject* holder = Empty(&truck, side < 0 ? "SideMirrorLeft" : "SideMirrorRight",
@@ -43,7 +43,7 @@ void BuildTruckMounts(SceneObject& truck, const TruckSpec& spec, const TruckLayo
   }
 
   // Smoke leaves the pipe backwards (a particle system emits along its object's up axis).
-  const glm::vec3 pipe(-(l.HalfWidth - 0.35f), spec.RideHeight + 0.04f, -l.HalfLength - 0.02f);
+  const glm::vec3 pipe(-(l.HalfWidth - 0.35f), model.RideHeight + 0.04f, -l.HalfLength - 0.02f);
   SceneObject* exhaust = Empty(&truck, "Exhaust", pipe, glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
   Part(exhaust, "Pipe", Meshes::Cylinder(0.04f, 0.25f, 12), {0.0f, -0.1f, 0.0f}, Paint({0.25f, 0.25f, 0.26f, 1.0f}, 0.4f));
   auto* smoke = exhaust->AddComponent<ParticleSystem>();

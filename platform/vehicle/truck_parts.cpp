@@ -7,24 +7,24 @@
 
 namespace dm {
 
-TruckLayout TruckLayout::For(const TruckSpec& spec) {
+TruckLayout TruckLayout::For(const TruckSpec& model) {
   TruckLayout l;
-  l.HalfLength = spec.Length * 0.5f;
-  l.HalfWidth = spec.Width * 0.5f;
-  l.Deck = spec.RideHeight + 0.5f;
+  l.HalfLength = model.Length * 0.5f;
+  l.HalfWidth = model.Width * 0.5f;
+  l.Deck = model.RideHeight + 0.5f;
   l.HoodTop = l.Deck + 0.32f;
-  l.Roof = std::max(spec.RoofHeight, l.HoodTop + 0.6f);
+  l.Roof = std::max(model.RoofHeight, l.HoodTop + 0.6f);
   l.BedRear = -l.HalfLength;
-  l.BedFront = l.BedRear + spec.BedLength;
+  l.BedFront = l.BedRear + model.BedLength;
   l.CabRear = l.BedFront + 0.08f;
   l.CabFront = std::min(l.CabRear + 1.55f, l.HalfLength - 0.8f);
-  l.FrontAxle = spec.Wheelbase * 0.5f;
-  l.RearAxle = -spec.Wheelbase * 0.5f;
+  l.FrontAxle = model.Wheelbase * 0.5f;
+  l.RearAxle = -model.Wheelbase * 0.5f;
   // The springs settle by g / (4 k) under an evenly spread load; the hard points sit that much
   // below rest length above the wheel centres, so the tyres touch the ground at rest.
   const float sag = 9.81f / (4.0f * TruckSuspensionStiffness);
-  l.SuspensionRest = std::max(0.32f, spec.RideHeight + 0.06f - spec.WheelRadius + sag);
-  l.ConnectionHeight = spec.WheelRadius + l.SuspensionRest - sag;
+  l.SuspensionRest = std::max(0.32f, model.RideHeight + 0.06f - model.WheelRadius + sag);
+  l.ConnectionHeight = model.WheelRadius + l.SuspensionRest - sag;
   return l;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the truck builder's files: the layout derived from a spec, and short-hands for
+// Shared by the truck builder's files: the layout derived from a model, and short-hands for
 // mesh parts, colliders and empty mounts. Private to the vehicle package.
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 
 #include "platform/render/mesh.h"
 #include "platform/render/render_components.h"
-#include "platform/vehicle/truck_spec.h"
+#include "platform/vehicle/truck_catalog.h"
 #include "platform/vehicle/wheel_settings.h"
 
 namespace dm {
@@ -29,7 +29,7 @@ struct TruckLayout {
   float SuspensionRest = 0;
   float ConnectionHeight = 0;  // the wheels' hard points
 
-  static TruckLayout For(const TruckSpec& spec);
+  static TruckLayout For(const TruckSpec& model);
   float CabMiddle() const { return (CabRear + CabFront) * 0.5f; }
   float BedMiddle() const { return (BedRear + BedFront) * 0.5f; }
 };
@@ -55,9 +55,9 @@ void Collider(SceneObject* parent, std::string name, const glm::vec3& size, cons
 }  // namespace TruckParts
 
 // The builder's parts, one file each.
-void BuildTruckBody(SceneObject& truck, const TruckSpec& spec, const TruckLayout& layout);
-std::vector<WheelSettings> BuildTruckWheels(SceneObject& truck, const TruckSpec& spec, const TruckLayout& layout);
-void BuildTruckLights(SceneObject& truck, const TruckSpec& spec, const TruckLayout& layout);
-void BuildTruckMounts(SceneObject& truck, const TruckSpec& spec, const TruckLayout& layout);
+void BuildTruckBody(SceneObject& truck, const TruckSpec& model, const TruckLayout& layout);
+std::vector<WheelSettings> BuildTruckWheels(SceneObject& truck, const TruckSpec& model, const TruckLayout& layout);
+void BuildTruckLights(SceneObject& truck, const TruckSpec& model, const TruckLayout& layout);
+void BuildTruckMounts(SceneObject& truck, const TruckSpec& model, const TruckLayout& layout);
 
 }  // namespace dm

@@ -9,16 +9,16 @@
 
 namespace dm {
 
-std::vector<WheelSettings> BuildTruckWheels(SceneObject& truck, const TruckSpec& spec, const TruckLayout& l) {
+std::vector<WheelSettings> BuildTruckWheels(SceneObject& truck, const TruckSpec& model, const TruckLayout& l) {
   using namespace TruckParts;
   SceneObject* holder = Empty(&truck, "Wheels", glm::vec3(0.0f));
   const Material rubber = Paint({0.07f, 0.07f, 0.08f, 1.0f}, 0.95f);
-  const Material rim = Paint(spec.TrimColour * glm::vec4(1.6f, 1.6f, 1.6f, 1.0f), 0.3f);
+  const Material rim = Paint(model.TrimColour * glm::vec4(1.6f, 1.6f, 1.6f, 1.0f), 0.3f);
   // Cylinders stand along y; a wheel's axle is x.
   const glm::quat axleAlongX = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
-  const MeshPtr tyre = Meshes::Cylinder(spec.WheelRadius, spec.WheelWidth, 28);
-  const MeshPtr hub = Meshes::Cylinder(spec.WheelRadius * 0.6f, spec.WheelWidth + 0.02f, 20);
-  const MeshPtr spoke = Meshes::Box({spec.WheelWidth + 0.03f, spec.WheelRadius * 1.1f, 0.07f});
+  const MeshPtr tyre = Meshes::Cylinder(model.WheelRadius, model.WheelWidth, 28);
+  const MeshPtr hub = Meshes::Cylinder(model.WheelRadius * 0.6f, model.WheelWidth + 0.02f, 20);
+  const MeshPtr spoke = Meshes::Box({model.WheelWidth + 0.03f, model.WheelRadius * 1.1f, 0.07f});
 
   struct Corner {
     const char* Name;
@@ -29,7 +29,7 @@ std::vector<WheelSettings> BuildTruckWheels(SceneObject& truck, const TruckSpec&
   std::vector<WheelSettings> wheels;
   for (const Corner& c : corners) {
     const float axle = c.Front ? l.FrontAxle : l.RearAxle;
-    const glm::vec3 centre(c.Side * spec.TrackWidth * 0.5f, spec.WheelRadius, axle);
+    const glm::vec3 centre(c.Side * model.TrackWidth * 0.5f, model.WheelRadius, axle);
     SceneObject* wheel = Empty(holder, c.Name, centre);
     Part(wheel, "Tyre", tyre, glm::vec3(0.0f), rubber, axleAlongX);
     Part(wheel, "Hub", hub, glm::vec3(0.0f), rim, axleAlongX);
@@ -39,12 +39,12 @@ std::vector<WheelSettings> BuildTruckWheels(SceneObject& truck, const TruckSpec&
 
     WheelSettings w;
     w.Connection = {centre.x, l.ConnectionHeight, axle};
-    w.Radius = spec.WheelRadius;
+    w.Radius = model.WheelRadius;
     w.SuspensionRestLength = l.SuspensionRest;
     w.SuspensionStiffness = TruckSuspensionStiffness;
-    w.FrictionSlip = spec.Grip;
+    w.FrictionSlip = model.Grip;
     w.Steered = c.Front;
-    w.Driven = spec.FourWheelDrive || !c.Front;
+    w.Driven = model.FourWheelDrive || !c.Front;
     w.HandBraked = !c.Front;
     w.Visual = wheel->Handle();
     wheels.push_back(w);

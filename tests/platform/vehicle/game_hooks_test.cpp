@@ -66,11 +66,11 @@ TEST_F(GameHooksTest, TheTutorialsTruckKeepsItsOwnFigures) {
   ground.Preferences().SetString("IsTruckTutorial", "Yes");
   AddHooks(VehicleHooksRole::Tutorial);
   VehicleController& truck = Truck();
-  const TruckSpec spec = DefaultTruckSpecs()[1];
+  const TruckSpec model = DefaultTruckSpecs()[1];
   Seconds(0.1);
-  EXPECT_FLOAT_EQ(truck.FuelTankCapacity(), spec.FuelCapacity);
-  EXPECT_FLOAT_EQ(truck.FuelLevel(), spec.FuelCapacity);
-  EXPECT_FLOAT_EQ(truck.TopSpeed(), spec.TopSpeed);
+  EXPECT_FLOAT_EQ(truck.FuelTankCapacity(), model.FuelCapacity);
+  EXPECT_FLOAT_EQ(truck.FuelLevel(), model.FuelCapacity);
+  EXPECT_FLOAT_EQ(truck.TopSpeed(), model.TopSpeed);
 }
 
 TEST_F(GameHooksTest, SeatBeltWatchRunsAboveTenKmhWhileStopTruckVolIsClear) {

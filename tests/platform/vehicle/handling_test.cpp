@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vehicle/handling_suite.h"
-#include "platform/vehicle/truck_spec.h"
+#include "platform/vehicle/truck_catalog.h"
 
 namespace dm::test {
 namespace {

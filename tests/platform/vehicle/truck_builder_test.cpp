@@ -17,29 +17,29 @@ namespace {
 struct TruckBuilderTest : VehicleTest {};
 
 TEST_F(TruckBuilderTest, EveryGarageTruckIsAResourceNumberedFromOne) {
-  const std::vector<TruckSpec> specs = DefaultTruckSpecs();
-  ASSERT_GE(specs.size(), 5u);
+  const std::vector<TruckSpec> models = DefaultTruckSpecs();
+  ASSERT_GE(models.size(), 5u);
   std::vector<std::string> decorated;
-  RegisterTruckResources(GetEngine(), specs, [&](SceneObject& truck, const TruckSpec& spec, int number) {
-    decorated.push_back(spec.Name + "#" + std::to_string(number));
+  RegisterTruckResources(GetEngine(), models, [&](SceneObject& truck, const TruckSpec& model, int number) {
+    decorated.push_back(model.Name + "#" + std::to_string(number));
     EXPECT_FALSE(truck.GetComponent<VehicleController>()->IsCreated()) << "decorated before the truck starts up";
   });
-  for (std::size_t i = 1; i <= specs.size(); ++i) EXPECT_TRUE(GetEngine().HasResource(TruckResourcePath(int(i))));
-  EXPECT_FALSE(GetEngine().HasResource(TruckResourcePath(int(specs.size()) + 1)));
+  for (std::size_t i = 1; i <= models.size(); ++i) EXPECT_TRUE(GetEngine().HasResource(TruckResourcePath(int(i))));
+  EXPECT_FALSE(GetEngine().HasResource(TruckResourcePath(int(models.size()) + 1)));
   EXPECT_EQ(TruckResourcePath(4), "Vehicles/Vehicle (4)");
 
   SceneObject* truck = GetEngine().Instantiate("Vehicles/Vehicle (4)");
   ASSERT_NE(truck, nullptr);
   EXPECT_EQ(truck->Name(), "Vehicle (4)");
   EXPECT_EQ(truck->Tag(), "Player");
-  EXPECT_EQ(decorated, std::vector<std::string>{specs[3].Name + "#4"});
+  EXPECT_EQ(decorated, std::vector<std::string>{models[3].Name + "#4"});
   auto* vehicle = truck->GetComponent<VehicleController>();
   ASSERT_NE(vehicle, nullptr);
   EXPECT_TRUE(vehicle->IsCreated());
-  EXPECT_FLOAT_EQ(truck->GetComponent<Rigidbody>()->Mass(), specs[3].Mass);
-  EXPECT_FLOAT_EQ(vehicle->TopSpeed(), specs[3].TopSpeed);
-  EXPECT_FLOAT_EQ(vehicle->FuelTankCapacity(), specs[3].FuelCapacity);
-  EXPECT_FLOAT_EQ(vehicle->FuelLevel(), specs[3].FuelCapacity);
+  EXPECT_FLOAT_EQ(truck->GetComponent<Rigidbody>()->Mass(), models[3].Mass);
+  EXPECT_FLOAT_EQ(vehicle->TopSpeed(), models[3].TopSpeed);
+  EXPECT_FLOAT_EQ(vehicle->FuelTankCapacity(), models[3].FuelCapacity);
+  EXPECT_FLOAT_EQ(vehicle->FuelLevel(), models[3].FuelCapacity);
 }
 
 TEST_F(TruckBuilderTest, TheTreeHoldsWhatTheGameFindsByName) {
@@ -81,20 +81,20 @@ TEST_F(TruckBuilderTest, LampsGlowExactlyWhileTheirHolderIsOn) {
 }
 
 TEST_F(TruckBuilderTest, TheGaragesTrucksDifferInLookAndFeel) {
-  const std::vector<TruckSpec> specs = DefaultTruckSpecs();
+  const std::vector<TruckSpec> models = DefaultTruckSpecs();
   std::set<std::string> names;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    names.insert(specs[i].Name);
-    for (std::size_t j = i + 1; j < specs.size(); ++j) {
-      SCOPED_TRACE(specs[i].Name + " / " + specs[j].Name);
-      EXPECT_NE(specs[i].BodyColour, specs[j].BodyColour);
-      EXPECT_NE(specs[i].Mass, specs[j].Mass);
-      EXPECT_TRUE(specs[i].Length != specs[j].Length || specs[i].RoofHeight != specs[j].RoofHeight ||
-                  specs[i].WheelRadius != specs[j].WheelRadius);
-      EXPECT_TRUE(specs[i].Power != specs[j].Power || specs[i].TopSpeed != specs[j].TopSpeed);
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    names.insert(models[i].Name);
+    for (std::size_t j = i + 1; j < models.size(); ++j) {
+      SCOPED_TRACE(models[i].Name + " / " + models[j].Name);
+      EXPECT_NE(models[i].BodyColour, models[j].BodyColour);
+      EXPECT_NE(models[i].Mass, models[j].Mass);
+      EXPECT_TRUE(models[i].Length != models[j].Length || models[i].RoofHeight != models[j].RoofHeight ||
+                  models[i].WheelRadius != models[j].WheelRadius);
+      EXPECT_TRUE(models[i].Power != models[j].Power || models[i].TopSpeed != models[j].TopSpeed);
     }
   }
-  EXPECT_EQ(names.size(), specs.size());
+  EXPECT_EQ(names.size(), models.size());
 }
 
 TEST_F(TruckBuilderTest, WheelsRollWithTheGroundAndTheFrontOnesSteer) {

@@ -12,7 +12,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/vehicle/proving_ground.h"
-#include "platform/vehicle/truck_spec.h"
+#include "platform/vehicle/truck_catalog.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_game_hooks.h"
 

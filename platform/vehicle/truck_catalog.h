@@ -1,6 +1,6 @@
 #pragma once
 // What makes one garage truck differ from the next: its size, look, weight and engine. The
-// builder (truck_builder.h) turns a spec into a drivable truck.
+// builder (truck_builder.h) turns a model into a drivable truck.
 #include <string>
 #include <vector>
 
