@@ -368,6 +368,26 @@ void AutomationDriver::RegisterBuiltins() {
       return CommandResult::Success();
     });
   };
+  RegisterCommand("wait-text-contains", "wait-text-contains PATH TEXT TIMEOUT", [this](const Arguments& args, std::ostream& out) {
+    double timeout = 0;
+    if (args.size() != 3 || !ParseNumber(args[2], timeout) || timeout < 0)
+      return CommandResult::Failure("usage: wait-text-contains PATH TEXT TIMEOUT");
+    auto holds = [&] {
+      SceneObject* o = engine_.Find(args[0]);
+      const Text* text = o ? o->GetComponent<Text>() : nullptr;
+      return text && text->Content.find(args[1]) != std::string::npos;
+    };
+    const double start = engine_.Time().RealTime;
+    while (!holds()) {
+      if (engine_.Time().RealTime - start > timeout || runner_.QuitRequested())
+        return CommandResult::Failure("\"" + args[0] + "\" did not show " + nlohmann::json(args[1]).dump() +
+                                      " within " + args[2] + " s");
+      runner_.RunOneFrame();
+    }
+    out << nlohmann::json{{"waited", engine_.Time().RealTime - start}, {"realTime", engine_.Time().RealTime}}.dump()
+        << std::endl;
+    return CommandResult::Success();
+  });
   waitCommand("wait-scene", [this](const std::string& scene) { return engine_.ActiveSceneName() == scene; });
   waitCommand("wait-active", [this](const std::string& path) {
     SceneObject* o = engine_.Find(path);
