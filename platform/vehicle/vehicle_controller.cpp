@@ -13,6 +13,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/vehicle/player_driver_input.h"
+#include "platform/vehicle/raycast_chassis.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 
 namespace dm {
@@ -33,7 +34,7 @@ SceneObject* FindDescendant(SceneObject& root, std::string_view name) {
 
 }  // namespace
 
-VehicleController::VehicleController() = default;
+VehicleController::VehicleController() : chassis_(std::make_unique<RaycastChassis>()) {}
 VehicleController::~VehicleController() = default;
 
 // ---------------------------------------------------------------- lifecycle
@@ -54,7 +55,7 @@ void VehicleController::OnEnable() { VehicleSceneManager::Register(this); }
 
 void VehicleController::OnDisable() {
   VehicleSceneManager::Unregister(this);
-  chassis_.Release();
+  chassis_->Release();
 }
 
 void VehicleController::FindLightHolders() {

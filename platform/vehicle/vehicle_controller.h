@@ -17,18 +17,19 @@
 //
 // Speeds are km/h, forces newtons, fuel in the tank's own unit. Steering +1 turns toward the
 // truck's right (+x of its object), -1 toward its left.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/vehicle/drivetrain.h"
-#include "platform/vehicle/raycast_chassis.h"
 #include "platform/vehicle/vehicle_game_hooks.h"
 #include "platform/vehicle/wheel_settings.h"
 
 namespace dm {
 
+class RaycastChassis;
 class Rigidbody;
 
 // What the driver does in one moment.
@@ -125,7 +126,7 @@ class VehicleController final : public Component {
   // Kinematic: frozen in place (the cargo choice, the delivery).
   void SetKinematic(bool kinematic);
   bool IsKinematic() const;
-  int WheelsOnGround() const { return chassis_.WheelsInContact(); }
+  int WheelsOnGround() const;
 
   // ---- reports
   int HardHitCount() const { return hardHits_; }
@@ -157,7 +158,7 @@ class VehicleController final : public Component {
   Sequence StopTruckVolCo(bool killed);
 
   Drivetrain drivetrain_{EngineSettings};
-  RaycastChassis chassis_;
+  std::unique_ptr<RaycastChassis> chassis_;  // Bullet's vehicle, kept out of this header
   DriverInput input_;
   ComponentHandle<Component> hooks_;
   bool running_ = false;

@@ -10,6 +10,7 @@
 #include "platform/engine/slider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/raycast_chassis.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace dm {
@@ -50,6 +51,8 @@ float VehicleController::ForwardSpeed() const {
   return glm::dot(body->Velocity(), Object().GetTransform().Forward()) * KmhPerMetrePerSecond;
 }
 
+int VehicleController::WheelsOnGround() const { return chassis_->WheelsInContact(); }
+
 float VehicleController::SteerLimitDegrees(float speedKmh) const {
   const float t = HighSpeedSteerSpeed > 0.0f ? std::clamp(std::abs(speedKmh) / HighSpeedSteerSpeed, 0.0f, 1.0f) : 1.0f;
   return MaxSteerAngle + (HighSpeedSteerAngle - MaxSteerAngle) * t;
@@ -59,7 +62,7 @@ void VehicleController::OnPhysicsStep() {
   const double dt = GetEngine().Time().FixedDeltaTime;
   Rigidbody* body = Body();
   PhysicsWorld* world = PhysicsWorld::For(GetEngine());
-  const bool ready = body && world && chassis_.Ensure(*world, *body, Wheels);
+  const bool ready = body && world && chassis_->Ensure(*world, *body, Wheels);
   DriveWheels(dt, ForwardSpeed(), ready);
   HoldTopSpeed();
   BurnFuel(dt);
@@ -120,16 +123,16 @@ void VehicleController::DriveWheels(double dt, float forwardKmh, bool ready) {
     if (handBrake) brake += HandBrakeForce / float(std::max(1, handBraked));
     if (engine == 0.0f) brake = std::max(brake, RollingResistance * weight / float(count));
     const float steer = w.Steered ? glm::radians(steerAngle_) : 0.0f;
-    chassis_.SetWheel(int(i), engine, brake, steer, dt);
+    chassis_->SetWheel(int(i), engine, brake, steer, dt);
   }
-  chassis_.Update(dt, body && throttle == 0.0f && IsHeldAtRest(*body, holding));
+  chassis_->Update(dt, body && throttle == 0.0f && IsHeldAtRest(*body, holding));
 }
 
 // Standing still on all wheels where its brakes (or the tyres' rolling drag) would hold it on
 // this slope. Such a truck may sleep: awake, the springs and a load on the bed trade tiny
 // impulses every step and the two creep a few centimetres a minute.
 bool VehicleController::IsHeldAtRest(const Rigidbody& body, float holdingForce) const {
-  if (body.IsKinematic() || chassis_.WheelsInContact() < int(Wheels.size())) return false;
+  if (body.IsKinematic() || chassis_->WheelsInContact() < int(Wheels.size())) return false;
   const glm::vec3 up = Object().GetTransform().Up();
   const glm::vec3 velocity = body.Velocity();
   if (glm::length(velocity - up * glm::dot(velocity, up)) > RestSpeed) return false;
@@ -162,7 +165,7 @@ void VehicleController::UpdateWheelVisuals() {
   for (std::size_t i = 0; i < Wheels.size(); ++i) {
     SceneObject* visual = Wheels[i].Visual.Get();
     if (!visual) continue;
-    const WheelPose pose = chassis_.Pose(int(i));
+    const WheelPose pose = chassis_->Pose(int(i));
     visual->GetTransform().SetPositionAndRotation(truck.TransformPoint(pose.Position), rotation * pose.Rotation);
   }
 }
