@@ -94,7 +94,7 @@ class VehicleController final : public Component {
   void SetCanReverse(bool canReverse) { canReverse_ = canReverse; }
 
   // ---- speed, km/h
-  float Speed() const;         // magnitude of the body's velocity
+  float Speed() const;         // along the ground: the body's velocity in the truck's own plane
   float ForwardSpeed() const;  // along the truck's heading, negative when rolling back
   // A hard limit: the engine stops pulling as the speed nears it, and the body is held
   // within 1 km/h of it whatever pushes.
