@@ -1,5 +1,6 @@
 // The real window under a (virtual) X display: a small menu scene, driven by the automation
 // script through real SDL events, and checked by what it did and by its screenshots.
+#include <SDL.h>
 #include <stb_image.h>
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/platform_services.h"
 #include "platform/engine/ui_factory.h"
 #include "platform/window/window_host.h"
 #include "tests/platform/window/xvfb_display.h"
@@ -99,6 +102,18 @@ struct WindowTest : ::testing::Test {
     game.FirstScene = "Menu";
     game.RegisterScenes = [this](Engine& engine) {
       engine.RegisterScene("Menu", [this](Engine& e) { BuildMenu(e); });
+    };
+    // What the game's loading screen does, and what the desktop sees of it.
+    game.RegisterAutomation = [](AutomationDriver& driver) {
+      driver.RegisterCommand("never-sleep", "never-sleep true|false", [](const AutomationDriver::Arguments& args, std::ostream&) {
+        Platform::SetScreenNeverSleeps(!args.empty() && args[0] == "true");
+        return CommandResult::Success();
+      });
+      driver.RegisterCommand("expect-screensaver", "expect-screensaver on|off", [](const AutomationDriver::Arguments& args, std::ostream&) {
+        const bool wanted = !args.empty() && args[0] == "on";
+        if ((SDL_IsScreenSaverEnabled() == SDL_TRUE) == wanted) return CommandResult::Success();
+        return CommandResult::Failure(std::string("the screen saver is ") + (wanted ? "off" : "on"));
+      });
     };
     return RunWindowed(options, game);
   }
@@ -227,6 +242,17 @@ TEST_F(WindowTest, ScreenshotsShowCrispTextAndSmoothShapes) {
   ASSERT_EQ(wide.Width, 1600);
   EXPECT_TRUE(Near(wide.At(1600 - 80, 720 - 80), {26, 204, 51}));
   EXPECT_TRUE(Near(wide.At(1600 - 130, 720 - 80), Bytes(kBackground)));
+}
+
+TEST_F(WindowTest, TheGameDecidesWhetherTheScreenMaySleep) {
+  Platform::SetScreenNeverSleeps(false);
+  EXPECT_EQ(Run({"expect-screensaver on", "never-sleep true", "expect-screensaver off", "advance 0.1", "never-sleep false",
+                 "expect-screensaver on"}),
+            0);
+  // A run that starts after the game asked for a wakeful screen honours it from the start.
+  Platform::SetScreenNeverSleeps(true);
+  EXPECT_EQ(Run({"expect-screensaver off"}), 0);
+  Platform::SetScreenNeverSleeps(false);
 }
 
 }  // namespace
