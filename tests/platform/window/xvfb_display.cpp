@@ -17,6 +17,20 @@
 
 extern char** environ;
 
+// Under LeakSanitizer, also when run without scripts/test's suppression file: what the GL
+// driver, X, udev and SDL keep for the life of the process is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libGLX_mesa\n"
+         "leak:libgallium\n"
+         "leak:swrast_dri\n"
+         "leak:libLLVM\n"
+         "leak:libX11\n"
+         "leak:libxcb\n"
+         "leak:libSDL2\n"
+         "leak:libdbus\n"
+         "leak:libudev\n";
+}
+
 namespace dm::test {
 namespace {
 
