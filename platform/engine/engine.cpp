@@ -374,6 +374,9 @@ void Engine::PerformSceneLoad() {
     builder(*this);
   }
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->SceneLoaded();
+  // Building a scene is nobody's frame time: a slow build must not eat into the first real-time
+  // wait of the new scene (an introduction line would be skipped), nor into its frame delta.
+  lastClock_ = clock_.Now();
 }
 
 void Engine::RegisterResource(std::string path, ResourceBuilder builder) {

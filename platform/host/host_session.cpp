@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/audio/audio_system.h"
+#include "platform/audio/sound_library.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/log.h"
 #include "platform/engine/platform_services.h"
@@ -49,6 +50,10 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
     return nullptr;
   }
   PreferenceStore::SetCurrent(session->preferences_.get());
+  // Synthesising every sound takes a moment (the music most): do it behind the welcome scene.
+  session->soundPreloader_ = std::thread([] {
+    for (std::string_view name : SoundLibrary::Names()) SoundLibrary::Get(name);
+  });
   session->engine_ = std::make_unique<Engine>(clock);
   session->audio_ = std::make_unique<AudioSystem>(*session->engine_, std::move(audioBackend));
   session->physics_ = std::make_unique<PhysicsWorld>(*session->engine_);
@@ -66,6 +71,7 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
 }
 
 HostSession::~HostSession() {
+  if (soundPreloader_.joinable()) soundPreloader_.join();
   Shutdown();
   if (engine_ && particles_) engine_->RemoveSystem(particles_.get());
   particles_.reset();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
@@ -76,6 +77,7 @@ class HostSession {
   std::unique_ptr<ParticleSimulation> particles_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Physics2DWorld> physics2D_;
+  std::thread soundPreloader_;
 };
 
 // The headless host: same loop, no window and no audio device, simulated clock.
