@@ -1,12 +1,14 @@
 // The real window under a (virtual) X display: a small menu scene, driven by the automation
 // script through real SDL events, and checked by what it did and by its screenshots.
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/platform_services.h"
 #include "platform/engine/ui_factory.h"
+#include "platform/render/render_textures.h"
 #include "platform/window/window_host.h"
 #include "tests/platform/window/xvfb_display.h"
 #include "tests/support/temp_folder.h"
@@ -50,6 +53,7 @@ bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance = 3) {
 struct WindowTest : ::testing::Test {
   TempFolder folder{"dm_window"};
   int plays = 0, options = 0, closes = 0, backs = 0;
+  std::function<void(Engine&)> extraContent;
 
   void SetUp() override {
     std::string why;
@@ -84,6 +88,7 @@ struct WindowTest : ::testing::Test {
           modal->SetActive(false);
         });
     modal->SetActive(false);
+    if (extraContent) extraContent(engine);
   }
 
   int Run(const std::vector<std::string>& lines) {
@@ -107,6 +112,23 @@ struct WindowTest : ::testing::Test {
     game.RegisterAutomation = [](AutomationDriver& driver) {
       driver.RegisterCommand("never-sleep", "never-sleep true|false", [](const AutomationDriver::Arguments& args, std::ostream&) {
         Platform::SetScreenNeverSleeps(!args.empty() && args[0] == "true");
+        return CommandResult::Success();
+      });
+      // A picture as a camera would leave it: a GL texture registered under a name.
+      driver.RegisterCommand("paint-texture", "paint-texture NAME", [](const AutomationDriver::Arguments& args, std::ostream&) {
+        // Bottom half blue, top half yellow, in GL's rows-from-the-bottom order.
+        std::vector<unsigned char> texels;
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 8; ++x)
+            for (unsigned char c : y < 4 ? std::vector<unsigned char>{20, 40, 230, 255} : std::vector<unsigned char>{240, 220, 20, 255})
+              texels.push_back(c);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        RenderTextures::Register(args.at(0), texture, {8, 8});
         return CommandResult::Success();
       });
       driver.RegisterCommand("expect-screensaver", "expect-screensaver on|off", [](const AutomationDriver::Arguments& args, std::ostream&) {
@@ -242,6 +264,24 @@ TEST_F(WindowTest, ScreenshotsShowCrispTextAndSmoothShapes) {
   ASSERT_EQ(wide.Width, 1600);
   EXPECT_TRUE(Near(wide.At(1600 - 80, 720 - 80), {26, 204, 51}));
   EXPECT_TRUE(Near(wide.At(1600 - 130, 720 - 80), Bytes(kBackground)));
+}
+
+TEST_F(WindowTest, AnImageShowsTheRenderTextureItNames) {
+  extraContent = [](Engine& engine) {
+    SceneObject* mirror = Ui::CreateRect(engine.Find("Canvas"), "Mirror", {1, 1}, {-40, -40}, {200, 200});
+    Ui::AddImage(mirror, {1, 1, 1, 1}, SpriteShape::Circle)->Texture = "MirrorLeft";
+  };
+  ASSERT_EQ(Run({"advance 0.1", "screenshot " + File("before.png"), "paint-texture MirrorLeft", "screenshot " + File("after.png")}), 0);
+  RenderTextures::Clear();
+  Picture before, after;
+  ASSERT_TRUE(before.Load(File("before.png")));
+  ASSERT_TRUE(after.Load(File("after.png")));
+  // The mirror spans x 1040..1240, y 40..240. No picture yet: its own colour.
+  EXPECT_TRUE(Near(before.At(1140, 140), {255, 255, 255}));
+  // The picture's top (GL's last rows) at the top, inside the circle; the corner stays clear.
+  EXPECT_TRUE(Near(after.At(1140, 80), {240, 220, 20}));
+  EXPECT_TRUE(Near(after.At(1140, 200), {20, 40, 230}));
+  EXPECT_TRUE(Near(after.At(1045, 45), Bytes(kBackground)));
 }
 
 TEST_F(WindowTest, TheGameDecidesWhetherTheScreenMaySleep) {
