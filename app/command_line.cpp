@@ -32,6 +32,7 @@ std::string UsageText(const std::string& program) {
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --verbose              log informational lines too\n"
+         "  --scene NAME           start in scene NAME (\"TestDrive\": a developer's test drive)\n"
          "  --ads-fill-rate R      share of advert requests that get a video, 0..1 (default 1)\n"
          "  --ads-load-latency S   seconds an advert takes to load\n"
          "  --ads-video-seconds S  length of the house video\n"
@@ -79,6 +80,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else
           line.Options.WindowWidth = w, line.Options.WindowHeight = h;
       }
+    } else if (a == "--scene") {
+      if (auto v = value("--scene")) line.FirstScene = *v;
     } else if (a == "--ads-fill-rate" || a == "--ads-load-latency" || a == "--ads-video-seconds") {
       if (auto v = value(a.c_str())) line.AdsSettings.emplace_back(a.substr(6), *v);
     } else {

@@ -13,6 +13,7 @@ struct CommandLine {
   bool ShowHelp = false;
   bool ShowVersion = false;
   std::string Error;  // non-empty: the flags were wrong
+  std::string FirstScene;  // non-empty: start in this scene instead of the welcome scene
   // Advert SDK settings by name ("fill-rate", "load-latency", "video-seconds"), applied at start.
   std::vector<std::pair<std::string, std::string>> AdsSettings;
 };

@@ -5,6 +5,9 @@
 #include "core/save_file.h"
 #include "platform/automation/automation_driver.h"
 #include "startup/startup_scenes.h"
+#ifdef DM_HAVE_TEST_DRIVE
+#include "tools/test_drive/test_drive_scene.h"
+#endif
 
 namespace dm {
 namespace {
@@ -33,9 +36,17 @@ GameDescription DunmarrowGame() {
   game.Name = "Dunmarrow";
   game.Version = DM_VERSION;
   game.FirstScene = kWelcomeSceneName;
-  game.RegisterScenes = [](Engine& engine) { RegisterStartupScenes(engine); };
+  game.RegisterScenes = [](Engine& engine) {
+    RegisterStartupScenes(engine);
+#ifdef DM_HAVE_TEST_DRIVE
+    RegisterTestDriveScene(engine);
+#endif
+  };
   game.RegisterAutomation = [](AutomationDriver& driver) {
     RegisterAdsAutomation(driver);
+#ifdef DM_HAVE_TEST_DRIVE
+    RegisterTestDriveAutomation(driver);
+#endif
     driver.RegisterQuery("save", [](const AutomationDriver::Arguments&) { return SaveRecordJson(); });
   };
   return game;

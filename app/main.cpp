@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     std::cout << dm::UsageText(program);
     return 0;
   }
-  const dm::GameDescription game = dm::DunmarrowGame();
+  dm::GameDescription game = dm::DunmarrowGame();
+  if (!line.FirstScene.empty()) game.FirstScene = line.FirstScene;
   if (line.ShowVersion) {
     std::cout << game.Name << " " << game.Version << "\n";
     return 0;

@@ -19,7 +19,7 @@ int RunHeadless(const HostOptions& options, const GameDescription& game) {
     return 2;
   }
   Platform::ClearQuitRequest();
-  session->StartGame(game);
+  if (!session->StartGame(game)) return 2;
   HeadlessRunner runner(session->GetEngine(), clock, options.HeadlessFrameSeconds);
   int code = 0;
   if (options.Script) {

@@ -87,10 +87,11 @@ void HostSession::Shutdown() {
   if (engine_) engine_->Shutdown();
 }
 
-void HostSession::StartGame(const GameDescription& game) {
+bool HostSession::StartGame(const GameDescription& game) {
   if (game.RegisterScenes) game.RegisterScenes(*engine_);
-  if (!engine_->LoadSceneNow(game.FirstScene))
-    Log::Error("host", "the first scene \"" + game.FirstScene + "\" is not in the build");
+  if (engine_->LoadSceneNow(game.FirstScene)) return true;
+  Log::Error("host", "the first scene \"" + game.FirstScene + "\" is not in the build");
+  return false;
 }
 
 int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,

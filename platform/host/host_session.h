@@ -58,8 +58,8 @@ class HostSession {
   PreferenceStore& Preferences() { return *preferences_; }
   const HostOptions& Options() const { return options_; }
 
-  // Registers the game and loads its first scene.
-  void StartGame(const GameDescription& game);
+  // Registers the game and loads its first scene; false (logged) when that scene is unknown.
+  bool StartGame(const GameDescription& game);
   // Runs the script of the options through the automation driver; returns the exit code.
   // `extend` lets the host add its own commands (screenshots, pointer events).
   int RunScript(FrameRunner& runner, const GameDescription& game,
