@@ -1,5 +1,6 @@
 // Frame cost of a drive-like scene: a 257x257 heightfield, ~200 props, a truck built of boxes
-// and cylinders, a sun with shadows at quality level 3, optionally rain. The headline time is
+// and cylinders, a sun with shadows at quality level 3, optionally rain, optionally lamps (the
+// truck's eight, then street lamps past the shading budget). The headline time is
 // the CPU spent submitting a frame (what the game's own frame budget pays); the counters add
 // the time then spent waiting for the GPU (glFinish), draw calls and triangles. Runs on a
 // hidden window (its own Xvfb when there is no display): build/bench/render_bench.
@@ -13,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/local_lights.h"
 #include "platform/render/particle_simulation.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_environment.h"
@@ -73,6 +77,34 @@ SceneObject* BuildTruck(Engine& engine) {
   return truck;
 }
 
+// The truck's lamps all lit (two headlights, two tail glows, two brake lamps, two reversing
+// lamps), then street lamps along the road.
+void AddLamps(Engine& engine, SceneObject& truck, int count) {
+  const auto spot = [&](glm::vec3 at, glm::vec3 euler, glm::vec3 color, float intensity, float range, float inner, float outer) {
+    SceneObject* o = engine.CreateObject("Lamp", &truck);
+    o->GetTransform().SetLocalPosition(at);
+    o->GetTransform().SetLocalEulerDegrees(euler);
+    auto* light = o->AddComponent<SpotLight>();
+    light->Color = color, light->Intensity = intensity, light->Range = range;
+    light->InnerAngleDegrees = inner, light->OuterAngleDegrees = outer;
+  };
+  const auto point = [&](SceneObject* parent, glm::vec3 at, glm::vec3 color, float intensity, float range) {
+    SceneObject* o = engine.CreateObject("Lamp", parent);
+    o->GetTransform().SetLocalPosition(at);
+    auto* light = o->AddComponent<PointLight>();
+    light->Color = color, light->Intensity = intensity, light->Range = range;
+  };
+  int added = 0;
+  for (float side : {-1.0f, 1.0f}) {
+    if (added++ < count) spot({side * 0.7f, 1.05f, 3.2f}, {4, 0, 0}, {1.0f, 0.96f, 0.88f}, 3.0f, 35.0f, 25.0f, 60.0f);
+    if (added++ < count) point(&truck, {side * 0.8f, 0.95f, -2.75f}, {1.0f, 0.08f, 0.05f}, 0.5f, 2.5f);
+    if (added++ < count) point(&truck, {side * 0.8f, 1.0f, -2.8f}, {1.0f, 0.06f, 0.04f}, 1.2f, 4.0f);
+    if (added++ < count) spot({side * 0.8f, 0.8f, -2.8f}, {15, 180, 0}, {1.0f, 1.0f, 1.0f}, 1.0f, 10.0f, 60.0f, 110.0f);
+  }
+  for (int i = 0; added < count; ++i, ++added)
+    point(nullptr, {(i % 2 ? 7.0f : -7.0f), 13.0f, -40.0f + 12.0f * static_cast<float>(i)}, {1.0f, 0.85f, 0.6f}, 2.0f, 14.0f);
+}
+
 struct BenchScene {
   GlHarness Gl;
   SimulatedClock Clock;
@@ -80,7 +112,7 @@ struct BenchScene {
   ParticleSimulation Particles{*World};
   SceneRenderer Renderer;
 
-  explicit BenchScene(bool rain) {
+  explicit BenchScene(bool rain, int lamps = 0) {
     std::string error;
     if (!Gl.Open(1280, 720, &error) || !Renderer.Initialize(&error)) {
       std::fprintf(stderr, "render_bench: %s (run under xvfb-run -a)\n", error.c_str());
@@ -108,6 +140,7 @@ struct BenchScene {
       }
     }
     SceneObject* truck = BuildTruck(*World);
+    AddLamps(*World, *truck, lamps);
     Camera* camera = AddCamera(*World, {0, 12.5f, -9.0f}, truck->GetTransform().Position() + glm::vec3(0, 1, 4), 60.0f);
     camera->FarClip = 600.0f;
     if (rain) {
@@ -139,8 +172,8 @@ struct BenchScene {
   }
 };
 
-void RenderFrame(benchmark::State& state, bool rain, bool measureGpu) {
-  BenchScene scene(rain);
+void RenderFrame(benchmark::State& state, bool rain, bool measureGpu, int lamps = 0) {
+  BenchScene scene(rain, lamps);
   scene.Renderer.SetMeasureGpuWait(measureGpu);
   for (int i = 0; i < 3; ++i) scene.Renderer.Render(*scene.World, scene.Gl.Size());  // uploads, allocations
   double submit = 0.0, wait = 0.0, prepare = 0.0;
@@ -159,6 +192,7 @@ void RenderFrame(benchmark::State& state, bool rain, bool measureGpu) {
   state.counters["triangles"] = static_cast<double>(scene.Renderer.Triangles());
   state.counters["shadow_map"] = scene.Renderer.ShadowMapSize();
   state.counters["msaa"] = scene.Renderer.MsaaSamples();
+  state.counters["lamps"] = scene.Renderer.LocalLightCount();
 }
 
 // CPU submission only: the GPU runs on behind it, as in the game loop.
@@ -166,6 +200,9 @@ void BM_DriveSceneSubmit(benchmark::State& state) { RenderFrame(state, false, fa
 // Each frame waits for the GPU too (llvmpipe here: the "GPU" is the CPU's other cores).
 void BM_DriveSceneWithGpuWait(benchmark::State& state) { RenderFrame(state, false, true); }
 void BM_DriveSceneInRainWithGpuWait(benchmark::State& state) { RenderFrame(state, true, true); }
+// With lamps: the truck's eight (a full budget), or more than the budget takes.
+void BM_DriveSceneWithLampsSubmit(benchmark::State& state) { RenderFrame(state, false, false, static_cast<int>(state.range(0))); }
+void BM_DriveSceneWithLampsAndGpuWait(benchmark::State& state) { RenderFrame(state, false, true, static_cast<int>(state.range(0))); }
 
 // The walk over the scene that precedes drawing, on its own.
 void BM_CollectDriveScene(benchmark::State& state) {
@@ -178,6 +215,26 @@ void BM_CollectDriveScene(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(collected.Items.size());
 }
 
+// Choosing and packing one camera's lamps, on their own (the renderer does it per camera).
+void BM_ChooseLamps(benchmark::State& state) {
+  BenchScene scene(false, static_cast<int>(state.range(0)));
+  RenderScene collected;
+  collected.Collect(*scene.World);
+  const Camera& camera = *collected.Cameras.front();
+  const glm::mat4 viewProjection = glm::perspective(glm::radians(camera.FieldOfViewDegrees), 16.0f / 9.0f,
+                                                    camera.NearClip, camera.FarClip) *
+                                   glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *  // the engine looks along +z
+                                   glm::inverse(camera.GetTransform().WorldMatrix());
+  std::vector<std::size_t> chosen;
+  LocalLightUniforms block;
+  for (auto _ : state) {
+    ChooseLocalLights(collected.Lights, camera.GetTransform().Position(), viewProjection, chosen);
+    PackLocalLights(collected.Lights, chosen, 1.0f, block);
+    benchmark::DoNotOptimize(block);
+  }
+  state.counters["lamps"] = static_cast<double>(chosen.size());
+}
+
 // Rain's simulation per frame of game time (3000 streaks).
 void BM_RainSimulationStep(benchmark::State& state) {
   BenchScene scene(true);
@@ -187,7 +244,10 @@ void BM_RainSimulationStep(benchmark::State& state) {
 BENCHMARK(BM_DriveSceneSubmit)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DriveSceneWithGpuWait)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DriveSceneInRainWithGpuWait)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DriveSceneWithLampsSubmit)->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DriveSceneWithLampsAndGpuWait)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CollectDriveScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChooseLamps)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RainSimulationStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -26,6 +26,7 @@ bool ParticlePass::Initialize(bool embedded, std::string* error) {
   if (!program_.Build("particles", Shaders::ParticleVertex(), Shaders::ParticleFragment(), embedded, error))
     return false;
   program_.BindBlock("Frame", Shaders::FrameBlockBinding);
+  program_.BindBlock("LocalLights", Shaders::LocalLightsBlockBinding);
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vertexArray_);

@@ -22,7 +22,7 @@ class ParticlePass {
   ParticlePass& operator=(const ParticlePass&) = delete;
 
   bool Initialize(bool embedded, std::string* error);
-  // Expects the Frame block bound and depth testing on; leaves blending as it found it off.
+  // Expects the Frame and LocalLights blocks bound and depth testing on; leaves blending as it found it off.
   // Returns the number of draw calls made (0 or 1).
   int Draw(const RenderScene& scene, const ParticleSimulation& simulation, glm::vec3 cameraPosition,
            unsigned cullingMask);

@@ -1,6 +1,6 @@
 #pragma once
-// What the 3D renderer draws: mesh renderers, cameras, lights and particle systems are
-// components; the renderer walks the active ones each frame.
+// What the 3D renderer draws: mesh renderers, cameras, lights (the sun, point and spot lamps)
+// and particle systems are components; the renderer walks the active ones each frame.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -48,6 +48,35 @@ class DirectionalLight : public Component {
   float Intensity = 1.0f;
   bool Shadows = true;
   // Light travels along the object's forward axis.
+};
+
+// Local lights: lamps that light what is near them, in every camera and on every layer. They
+// cast no shadows, so a lamp shines through walls and through the body of the truck carrying
+// it: place it where its own object would not block it anyway. A light shines while its
+// component is enabled and its object active in the hierarchy; Range is in metres, whatever
+// the object's scale. Each camera is shaded by at most MaxLocalLights of them (local_lights.h),
+// the most influential where it looks; the others are left out for that frame.
+
+// Shines every way from the object's position: bulbs, the red glow of tail lamps.
+class PointLight : public Component {
+ public:
+  glm::vec3 Color{1.0f, 0.92f, 0.80f};  // as picked (sRGB)
+  // 1: in the dark, a surface square to the lamp and close to it is lit as by the noon sun.
+  // Against daylight lamps count for less, as to an eye adapted to it (LampAdaptation).
+  float Intensity = 1.0f;
+  float Range = 10.0f;                   // the light fades smoothly to nothing here
+};
+
+// Shines along the object's forward axis (+Z) in a cone: headlights, reversing lamps. The
+// angles are the cone's full width, edge to edge: full strength inside the inner cone,
+// fading to nothing at the outer.
+class SpotLight : public Component {
+ public:
+  glm::vec3 Color{1.0f, 0.95f, 0.86f};
+  float Intensity = 1.0f;
+  float Range = 20.0f;
+  float InnerAngleDegrees = 30.0f;
+  float OuterAngleDegrees = 45.0f;
 };
 
 class ParticleSystem : public Component {

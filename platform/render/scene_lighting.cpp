@@ -79,4 +79,10 @@ SceneLight FillLighting(FrameUniforms& frame, const RenderEnvironment& env, cons
   return light;
 }
 
+float LampAdaptation(const FrameUniforms& frame) {
+  const glm::vec3 luminance{0.2126f, 0.7152f, 0.0722f};
+  const float daylight = glm::dot(glm::vec3(frame.SunColor), luminance) + glm::dot(glm::vec3(frame.SkyAmbient), luminance);
+  return 1.0f / (1.0f + 2.0f * std::max(daylight, 0.0f));
+}
+
 }  // namespace dm

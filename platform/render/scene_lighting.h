@@ -42,6 +42,11 @@ struct SceneLight {
 SceneLight FillLighting(FrameUniforms& frame, const RenderEnvironment& environment, const DirectionalLight* sun,
                         int skyDetail, double seconds);
 
+// How much the lamps count for under this frame's sun (or moon) and sky: 1 in the dark,
+// about a fifth under a clear noon sun. The picture is that of an eye adapted to the daylight,
+// against which headlights barely show; the environment's own values already are.
+float LampAdaptation(const FrameUniforms& frame);
+
 glm::vec3 SrgbToLinear(glm::vec3 c);
 
 }  // namespace dm

@@ -1,10 +1,11 @@
 #include "platform/render/scene_renderer.h"
 
 // One frame: collect the scene once; draw the sun's depth map around the main camera; then
-// each camera in Depth order: opaque meshes instanced by mesh, the sky behind them, the
-// transparent ones back to front, the particles. Everything lands in an offscreen frame
-// (multisampled when anti-aliasing is on) that is resolved into the window at the end, so the
-// anti-aliasing can change at run time without touching the window.
+// each camera in Depth order: choose its lamps (local_lights.h), then opaque meshes instanced
+// by mesh, the sky behind them, the transparent ones back to front, the particles. Everything
+// lands in an offscreen frame (multisampled when anti-aliasing is on) that is resolved into
+// the window at the end, so the anti-aliasing can change at run time without touching the
+// window.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -16,8 +17,10 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_mesh_cache.h"
+#include "platform/render/local_lights.h"
 #include "platform/render/particle_pass.h"
 #include "platform/render/particle_simulation.h"
 #include "platform/render/quality_settings.h"
@@ -55,25 +58,6 @@ class PrepareTimer {
  private:
   double& total_;
   double start_;
-};
-
-struct Frustum {
-  glm::vec4 Planes[6];
-  explicit Frustum(const glm::mat4& m) {
-    const glm::mat4 t = glm::transpose(m);
-    Planes[0] = t[3] + t[0];
-    Planes[1] = t[3] - t[0];
-    Planes[2] = t[3] + t[1];
-    Planes[3] = t[3] - t[1];
-    Planes[4] = t[3] + t[2];
-    Planes[5] = t[3] - t[2];
-    for (glm::vec4& p : Planes) p /= glm::length(glm::vec3(p));
-  }
-  bool Sees(glm::vec3 centre, float radius) const {
-    for (const glm::vec4& p : Planes)
-      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-    return true;
-  }
 };
 
 struct CameraView {
@@ -145,6 +129,7 @@ struct SceneRenderer::Impl {
   GlProgram Lit, Shadow, Sky;
   ParticlePass Particles;
   GLuint FrameBuffer = 0;     // the uniform buffer of the Frame block
+  GLuint LampBuffer = 0;      // and of the LocalLights block
   GLuint InstanceBuffer = 0;
   GLuint EmptyVertexArray = 0;
   GpuMeshCache Meshes;
@@ -154,6 +139,10 @@ struct SceneRenderer::Impl {
   ShadowMap SunShadow;
   RenderScene Scene;
   FrameUniforms Frame;
+  LocalLightUniforms Lamps;
+  std::vector<std::size_t> ChosenLights;
+  int LampCount = 0;  // the most lamps any camera of the frame was shaded by
+  float LampScale = 1.0f;  // LampAdaptation of the frame
   float FogDensity = 0.0f;  // the environment's, before each camera's far-clip minimum
   std::vector<InstanceData> Instances;
   struct Draw {
@@ -178,6 +167,7 @@ struct SceneRenderer::Impl {
   void RenderShadows(const Camera* main, const SceneLight& light, glm::ivec2 size);
   void RenderCamera(const Camera& camera, GLuint framebuffer, glm::ivec4 rect, const ParticleSimulation* simulation);
   void UploadFrame();
+  void UploadLamps(const CameraView& view);
   void DrawBatches();
   void RestoreState(glm::ivec2 size);
 };
@@ -196,11 +186,15 @@ bool SceneRenderer::Impl::Initialize(std::string* error) {
   if (!Sky.Build("sky", Shaders::SkyVertex(), Shaders::SkyFragment(), Embedded, error)) return false;
   if (!Particles.Initialize(Embedded, error)) return false;
   for (const GlProgram* p : {&Lit, &Shadow, &Sky}) p->BindBlock("Frame", Shaders::FrameBlockBinding);
+  Lit.BindBlock("LocalLights", Shaders::LocalLightsBlockBinding);
   Lit.BindSampler("uShadowMap", Shaders::ShadowMapUnit);
   glUseProgram(0);
   glGenBuffers(1, &FrameBuffer);
   glBindBuffer(GL_UNIFORM_BUFFER, FrameBuffer);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameUniforms), nullptr, GL_DYNAMIC_DRAW);
+  glGenBuffers(1, &LampBuffer);
+  glBindBuffer(GL_UNIFORM_BUFFER, LampBuffer);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(LocalLightUniforms), nullptr, GL_DYNAMIC_DRAW);
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
   glGenBuffers(1, &InstanceBuffer);
   glGenVertexArrays(1, &EmptyVertexArray);
@@ -229,6 +223,19 @@ void SceneRenderer::Impl::UploadFrame() {
   glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameUniforms), &Frame, GL_STREAM_DRAW);
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
   glBindBufferBase(GL_UNIFORM_BUFFER, Shaders::FrameBlockBinding, FrameBuffer);
+}
+
+void SceneRenderer::Impl::UploadLamps(const CameraView& view) {
+  {
+    PrepareTimer timer(PrepareMs);
+    ChooseLocalLights(Scene.Lights, view.Eye, view.ViewProjection, ChosenLights);
+    PackLocalLights(Scene.Lights, ChosenLights, LampScale, Lamps);
+    LampCount = std::max(LampCount, static_cast<int>(ChosenLights.size()));
+  }
+  glBindBuffer(GL_UNIFORM_BUFFER, LampBuffer);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(LocalLightUniforms), &Lamps, GL_STREAM_DRAW);  // orphaned, as the frame's
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  glBindBufferBase(GL_UNIFORM_BUFFER, Shaders::LocalLightsBlockBinding, LampBuffer);
 }
 
 // Draws the prepared Draws, merging neighbours that share a mesh into one instanced call.
@@ -332,6 +339,7 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   if (FogDensity > 0.0f && !camera.Orthographic)
     Frame.FogColor.w = std::max(FogDensity, FarFogDepth / std::max(camera.FarClip, 1.0f));
   UploadFrame();
+  UploadLamps(v);
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(rect.x, rect.y, rect.z, rect.w);
@@ -441,6 +449,7 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
   const auto start = WallClock::now();
   DrawCalls = 0;
   Triangles = 0;
+  LampCount = 0;
   ++FrameNumber;
   size = glm::max(size, glm::ivec2(1));
   PrepareMs = 0.0;
@@ -456,6 +465,7 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
   const SceneLight light = FillLighting(Frame, RenderEnvironment::Current(), Scene.Sun,
                                         QualitySettings::Current().SkyDetail, engine.Time().GameTime);
   FogDensity = Frame.FogColor.w;
+  LampScale = LampAdaptation(Frame);
   RenderShadows(MainCamera(), light, size);
 
   ActiveSamples = std::min(QualitySettings::MsaaSamples(), MaxSamples);
@@ -518,6 +528,7 @@ SceneRenderer::~SceneRenderer() {
   if (impl_->Initialized) {
     for (auto& [name, target] : impl_->TextureTargets) RenderTextures::Unregister(name);
     glDeleteBuffers(1, &impl_->FrameBuffer);
+    glDeleteBuffers(1, &impl_->LampBuffer);
     glDeleteBuffers(1, &impl_->InstanceBuffer);
     glDeleteVertexArrays(1, &impl_->EmptyVertexArray);
   }
@@ -534,6 +545,7 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
   if (!impl_->Initialized) {
     impl_->DrawCalls = 0;
     impl_->Triangles = 0;
+    impl_->LampCount = 0;
     return;
   }
   impl_->Render(engine, framebufferSize);
@@ -545,6 +557,7 @@ double SceneRenderer::SubmitMilliseconds() const { return impl_->SubmitMs; }
 double SceneRenderer::PrepareMilliseconds() const { return impl_->PrepareMs; }
 void SceneRenderer::SetMeasureGpuWait(bool measure) { impl_->MeasureGpuWait = measure; }
 double SceneRenderer::GpuWaitMilliseconds() const { return impl_->GpuWaitMs; }
+int SceneRenderer::LocalLightCount() const { return impl_->LampCount; }
 int SceneRenderer::MsaaSamples() const { return impl_->ActiveSamples; }
 int SceneRenderer::ShadowMapSize() const { return impl_->ActiveShadowSize; }
 bool SceneRenderer::IsEmbeddedContext() const { return impl_->Embedded; }

@@ -4,8 +4,10 @@
 // (RenderTextures), with the sun's shadow map, fog, the sky and particles, under the current
 // QualitySettings. The sun is the scene's first enabled DirectionalLight (its forward axis is
 // the way the light travels), else RenderEnvironment::Current()'s; the moon lights the scene
-// when it is the stronger. Particles come from the engine's ParticleSimulation system, if the
-// host registered one.
+// when it is the stronger. Point and spot lights add to the sun on lit meshes and particles,
+// up to MaxLocalLights per camera (local_lights.h), with no shadows of their own; fog veils
+// what they light like everything else. Particles come from the engine's ParticleSimulation
+// system, if the host registered one.
 //
 // The window owner creates the context (no multisampling and no depth buffer needed: the
 // renderer draws offscreen and copies the finished frame in), calls Initialize once with the
@@ -38,6 +40,7 @@ class SceneRenderer {
   // Figures of the last Render.
   int DrawCalls() const;
   long long Triangles() const;
+  int LocalLightCount() const;         // the most point and spot lights any camera was shaded by
   double SubmitMilliseconds() const;   // wall time spent in Render, GL calls included
   // The renderer's own CPU work within that, as thread CPU time (the scene walk, culling,
   // sorting, instance and particle data), apart from the time the GL driver takes in its calls.

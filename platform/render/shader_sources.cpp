@@ -1,5 +1,7 @@
 #include "platform/render/shader_sources.h"
 
+#include "platform/render/local_lights.h"
+
 // Colours arrive as the designers picked them (sRGB); lighting happens in linear light and the
 // result is tone-mapped gently and encoded back for the 8-bit framebuffer.
 namespace dm::Shaders {
@@ -26,6 +28,32 @@ layout(std140) uniform Frame {
   vec4 MoonDirection;    // towards the moon; w intensity
   vec4 Misc;             // x wetness, y exposure, z seconds, w lightning flash
 };
+)GLSL";
+
+// Point and spot lamps near the camera (local_lights.h). Unused entries past LightCount.x are
+// never read.
+const char* const LocalLightsBlock = R"GLSL(
+layout(std140) uniform LocalLights {
+  vec4 LightCount;                                // x entries in use
+  vec4 LightPositionRange[MAX_LOCAL_LIGHTS];      // xyz world; w 1 / range squared
+  vec4 LightColorOuter[MAX_LOCAL_LIGHTS];         // linear, intensity applied; w cos of the outer half-angle
+  vec4 LightDirectionInner[MAX_LOCAL_LIGHTS];     // xyz the way a spot shines; w cos of the inner half-angle
+};
+
+// The light of lamp i arriving at p (before the surface's angle to it), and the way to it.
+// Over distance it fades like a lamp of some size, to a fifth by half its range, and then to
+// nothing at the range itself with no slope left there to show a rim; a spot's cone fades
+// from its inner to its outer edge.
+vec3 LampLight(int i, vec3 p, out vec3 toLamp) {
+  vec3 d = LightPositionRange[i].xyz - p;
+  float d2 = dot(d, d);
+  toLamp = d * inversesqrt(max(d2, 1e-8));
+  float x2 = d2 * LightPositionRange[i].w;
+  if (x2 >= 1.0) return vec3(0.0);
+  float fall = (1.0 - x2) * (1.0 - x2) / (1.0 + 8.0 * x2);
+  float cone = smoothstep(LightColorOuter[i].w, LightDirectionInner[i].w, dot(-toLamp, LightDirectionInner[i].xyz));
+  return LightColorOuter[i].rgb * (fall * cone);
+}
 )GLSL";
 
 const char* const ColorHelpers = R"GLSL(
@@ -122,6 +150,13 @@ float SunShadow(vec3 n, float nDotL) {
   return mix(lit, 1.0, fade);
 }
 
+// Normalised Blinn-Phong with Schlick's Fresnel, for the sun and the lamps alike.
+float Specular(vec3 n, vec3 l, vec3 v, float shininess, float roughness) {
+  vec3 h = normalize(l + v);
+  float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+  return fresnel * pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * (1.0 - roughness);
+}
+
 void main() {
   vec3 albedo = ToLinear(vColor.rgb);
   vec3 emissive = ToLinear(vEmissive.rgb);
@@ -140,11 +175,18 @@ void main() {
     float shadow = nDotL > 0.0 ? SunShadow(n, nDotL) : 1.0;
     vec3 ambient = mix(GroundAmbient.rgb, SkyAmbient.rgb, n.y * 0.5 + 0.5) + vec3(0.8, 0.85, 1.0) * Misc.w;
     float shininess = mix(128.0, 6.0, roughness);
-    vec3 h = normalize(l + v);
-    float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
-    float specular = fresnel * pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * (1.0 - roughness);
+    float specular = Specular(n, l, v, shininess, roughness);
     vec3 direct = SunColor.rgb * nDotL * shadow;
-    color = albedo * (ambient + direct) + direct * specular + emissive;
+    vec3 lamps = vec3(0.0), lampGloss = vec3(0.0);
+    int lampCount = int(LightCount.x);
+    for (int i = 0; i < MAX_LOCAL_LIGHTS; ++i) {
+      if (i >= lampCount) break;
+      vec3 toLamp;
+      vec3 received = LampLight(i, vWorldPosition, toLamp) * max(dot(n, toLamp), 0.0);
+      lamps += received;
+      lampGloss += received * Specular(n, toLamp, v, shininess, roughness);
+    }
+    color = albedo * (ambient + direct + lamps) + direct * specular + lampGloss + emissive;
   }
   color = ApplyFog(color, vWorldPosition);
   // Unlit surfaces show their colour as picked (markers, screens, backdrops): no tone curve.
@@ -289,6 +331,7 @@ out vec2 vCorner;
 out vec4 vColor;
 out vec3 vWorldPosition;
 out float vStreak;
+out vec3 vLampLight;
 
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
@@ -310,6 +353,14 @@ void main() {
   vColor = iColor;
   vStreak = iVelocity.w;
   vWorldPosition = centre + offset;
+  // Lamps light a sprite from every side, at about half strength, as the sun does below.
+  vLampLight = vec3(0.0);
+  int lampCount = int(LightCount.x);
+  for (int i = 0; i < MAX_LOCAL_LIGHTS; ++i) {
+    if (i >= lampCount) break;
+    vec3 toLamp;
+    vLampLight += LampLight(i, vWorldPosition, toLamp) * 0.5;
+  }
   gl_Position = ViewProjection * vec4(vWorldPosition, 1.0);
 }
 )GLSL";
@@ -319,6 +370,7 @@ in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorldPosition;
 in float vStreak;
+in vec3 vLampLight;
 out vec4 FragColor;
 
 void main() {
@@ -329,7 +381,7 @@ void main() {
     shape = 1.0 - smoothstep(0.2, 1.0, length(vCorner));
   float alpha = vColor.a * shape;
   if (alpha < 0.003) discard;
-  vec3 light = SkyAmbient.rgb * 0.9 + SunColor.rgb * 0.45 + vec3(0.8, 0.85, 1.0) * Misc.w;
+  vec3 light = SkyAmbient.rgb * 0.9 + SunColor.rgb * 0.45 + vec3(0.8, 0.85, 1.0) * Misc.w + vLampLight;
   vec3 color = ApplyFog(ToLinear(vColor.rgb) * light, vWorldPosition);
   FragColor = vec4(ToneMap(color), alpha);
 }
@@ -337,15 +389,21 @@ void main() {
 
 std::string Compose(const char* body) { return std::string(FrameBlock) + ColorHelpers + body; }
 
+// With the lamps' block and helper, sized by the renderer's budget.
+std::string ComposeLit(const char* body) {
+  return "#define MAX_LOCAL_LIGHTS " + std::to_string(MaxLocalLights) + "\n" + FrameBlock + LocalLightsBlock +
+         ColorHelpers + body;
+}
+
 }  // namespace
 
 std::string LitVertex() { return Compose(LitVertexBody); }
-std::string LitFragment() { return Compose(LitFragmentBody); }
+std::string LitFragment() { return ComposeLit(LitFragmentBody); }
 std::string ShadowVertex() { return std::string(FrameBlock) + ShadowVertexBody; }
 std::string ShadowFragment() { return ShadowFragmentBody; }
 std::string SkyVertex() { return SkyVertexBody; }
 std::string SkyFragment() { return Compose(SkyFragmentBody); }
-std::string ParticleVertex() { return Compose(ParticleVertexBody); }
+std::string ParticleVertex() { return ComposeLit(ParticleVertexBody); }
 std::string ParticleFragment() { return Compose(ParticleFragmentBody); }
 
 }  // namespace dm::Shaders

@@ -21,6 +21,7 @@ constexpr unsigned PositionLocation = 0, NormalLocation = 1, ColorLocation = 2, 
 constexpr unsigned ModelLocation = 4;  // four columns: 4..7
 constexpr unsigned InstanceColorLocation = 8, InstanceEmissiveLocation = 9, InstanceParamsLocation = 10;
 constexpr unsigned FrameBlockBinding = 0;
+constexpr unsigned LocalLightsBlockBinding = 1;  // the lit meshes' and the particles' lamps
 constexpr int ShadowMapUnit = 0;
 
 }  // namespace dm::Shaders

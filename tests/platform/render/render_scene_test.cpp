@@ -57,6 +57,52 @@ TEST_F(SceneWalk, CollectsWhatIsActiveWithWorldPlacement) {
   EXPECT_EQ(LayerMaskBit(32), 0u);
 }
 
+TEST_F(SceneWalk, CollectsLampsPlacedInTheWorldWhileTheyAreOn) {
+  // A truck at x = 10 turned to face +x, its headlight 2 m ahead of its middle.
+  SceneObject* truck = engine->CreateObject("Truck");
+  truck->GetTransform().SetLocalPosition({10, 0, 0});
+  truck->GetTransform().SetLocalEulerDegrees({0, 90, 0});
+  truck->GetTransform().SetLocalScale({3, 3, 3});
+  SceneObject* holder = engine->CreateObject("LowHeadLightHolder", truck);
+  SceneObject* lamp = engine->CreateObject("Headlight", holder);
+  lamp->GetTransform().SetLocalPosition({0, 0.3f, 0.7f});
+  auto* spot = lamp->AddComponent<SpotLight>();
+  spot->Range = 40.0f;
+  spot->InnerAngleDegrees = 80.0f;  // wider than the outer: clamped to it
+  spot->OuterAngleDegrees = 50.0f;
+  auto* glow = engine->CreateObject("TailGlow")->AddComponent<PointLight>();
+  glow->Range = 2.5f;
+  auto* wide = engine->CreateObject("Flood")->AddComponent<SpotLight>();
+  wide->OuterAngleDegrees = 400.0f;
+
+  SceneObject* hiddenHolder = engine->CreateObject("ReverseLightHolder", truck);
+  hiddenHolder->SetActive(false);
+  hiddenHolder->AddComponent<SpotLight>();
+  engine->CreateObject("Off")->AddComponent<PointLight>()->SetEnabled(false);
+  engine->CreateObject("No reach")->AddComponent<PointLight>()->Range = 0.0f;
+  engine->CreateObject("No strength")->AddComponent<SpotLight>()->Intensity = 0.0f;
+  engine->CreateObject("Black")->AddComponent<PointLight>()->Color = glm::vec3(0.0f);
+
+  RenderScene scene;
+  scene.Collect(*engine);
+  ASSERT_EQ(scene.Lights.size(), 3u);
+  const LightItem& head = scene.Lights[0];
+  EXPECT_EQ(head.Source, spot);
+  EXPECT_TRUE(head.Spot);
+  EXPECT_NEAR(glm::distance(head.Position, glm::vec3(12.1f, 0.9f, 0.0f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(head.Direction, glm::vec3(1, 0, 0)), 0.0f, 1e-5f);  // unit, despite the scale
+  EXPECT_EQ(head.Range, 40.0f);  // metres, whatever the scale
+  EXPECT_EQ(head.OuterAngleDegrees, 50.0f);
+  EXPECT_EQ(head.InnerAngleDegrees, 50.0f);
+  EXPECT_EQ(scene.Lights[1].Source, glow);
+  EXPECT_FALSE(scene.Lights[1].Spot);
+  EXPECT_EQ(scene.Lights[2].OuterAngleDegrees, 179.0f);
+
+  holder->SetActive(false);
+  scene.Collect(*engine);
+  EXPECT_EQ(scene.Lights.size(), 2u);
+}
+
 ShadowView DriverView(glm::vec3 eye, float yawDegrees) {
   ShadowView view;
   view.Eye = eye;

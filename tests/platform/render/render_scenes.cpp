@@ -99,6 +99,82 @@ ReferenceYard BuildReferenceYard(Engine& engine) {
   return yard;
 }
 
+void MakeNight() {
+  RenderEnvironment& env = RenderEnvironment::Current();
+  env = RenderEnvironment{};
+  env.SunDirection = glm::normalize(glm::vec3(0.3f, 1.0f, 0.2f));  // below the horizon
+  env.SunIntensity = 0.0f;
+  env.SunColor = glm::vec3(0.0f);
+  env.MoonDirection = glm::normalize(glm::vec3(-0.5f, -0.6f, 0.6f));
+  env.MoonIntensity = 0.2f;
+  env.AmbientColor = {0.022f, 0.028f, 0.058f};
+  env.SkyZenithColor = {0.008f, 0.011f, 0.035f};
+  env.SkyHorizonColor = {0.020f, 0.028f, 0.065f};
+  env.FogColor = {0.020f, 0.028f, 0.065f};
+  env.FogDensity = 0.004f;
+  env.CloudCover = 0.1f;
+  env.CloudColor = glm::vec3(0.4f);
+  env.StarVisibility = 1.0f;
+}
+
+NightTruck BuildNightTruck(Engine& engine) {
+  MakeNight();
+  NightTruck night;
+  AddMesh(engine, "Ground", RollingGround(), {0, 0, 0}, {1, 1, 1, 1});
+  // What the beams find down the road: posts either side, a crate, a wall across the end.
+  for (int i = 0; i < 5; ++i)
+    for (float side : {-1.0f, 1.0f})
+      AddMesh(engine, "Post", Meshes::Box({0.15f, 1.1f, 0.15f}), {side * 4.5f, 0.55f, 6.0f + 7.0f * static_cast<float>(i)},
+              {0.85f, 0.85f, 0.82f, 1});
+  SceneObject* crate = AddMesh(engine, "Crate", Meshes::Box({1.2f, 1.2f, 1.2f}), {-1.6f, 0.6f, 13.0f}, {0.70f, 0.48f, 0.25f, 1});
+  crate->GetTransform().SetLocalEulerDegrees({0, 25, 0});
+  AddMesh(engine, "Wall", Meshes::Box({14, 3, 0.4f}), {0, 1.5f, 34}, {0.62f, 0.60f, 0.56f, 1});
+
+  SceneObject* truck = engine.CreateObject("Truck");
+  night.Truck = truck;
+  const glm::vec4 paint{0.20f, 0.32f, 0.55f, 1}, dark{0.10f, 0.10f, 0.11f, 1};
+  AddMesh(engine, "Chassis", Meshes::Box({1.9f, 0.5f, 5.2f}), {0, 0.73f, 0}, paint, truck);
+  AddMesh(engine, "Cab", Meshes::Box({1.8f, 0.95f, 1.6f}), {0, 1.45f, 0.35f}, paint, truck);
+  AddMesh(engine, "Bumper", Meshes::Box({2.0f, 0.2f, 0.14f}), {0, 0.6f, 2.63f}, dark, truck);
+  AddMesh(engine, "RearBumper", Meshes::Box({2.0f, 0.18f, 0.14f}), {0, 0.58f, -2.63f}, dark, truck);
+  const MeshPtr wheel = Meshes::Cylinder(0.4f, 0.28f, 20);
+  for (int i = 0; i < 4; ++i)
+    AddMesh(engine, "Wheel", wheel, {i % 2 ? 0.85f : -0.85f, 0.4f, i < 2 ? 1.6f : -1.6f}, dark, truck)
+        ->GetTransform().SetLocalEulerDegrees({0, 0, 90});
+  // The lamps as the vehicle package places them: the truck is 5.2 m long and 1.9 m wide, its
+  // deck 0.98 m up; low beams 0.2 m in from the sides, tail lamps 0.08 m.
+  for (int i = 0; i < 2; ++i) {
+    const float side = i == 0 ? -1.0f : 1.0f;
+    SceneObject* glow = AddMesh(engine, "HeadGlow", Meshes::Box({0.22f, 0.14f, 0.01f}), {side * 0.75f, 1.04f, 2.61f},
+                                {1, 1, 1, 1}, truck);
+    glow->GetComponent<MeshRenderer>()->Surface = {{1, 1, 0.95f, 1}, {2.2f, 2.1f, 1.8f}, false, 0.8f, true};
+    SceneObject* tail = AddMesh(engine, "TailGlow", Meshes::Box({0.12f, 0.2f, 0.01f}), {side * 0.87f, 0.96f, -2.61f},
+                                {1, 1, 1, 1}, truck);
+    tail->GetComponent<MeshRenderer>()->Surface = {{1, 0.1f, 0.08f, 1}, {3.2f, 0.25f, 0.2f}, false, 0.8f, true};
+
+    SceneObject* beam = engine.CreateObject("LowBeam", truck);
+    beam->GetTransform().SetLocalPosition({side * 0.75f, 1.04f, 2.66f});
+    beam->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(4.0f), glm::vec3(1, 0, 0)));  // dipped to the road
+    SpotLight* spot = beam->AddComponent<SpotLight>();
+    spot->Color = {1.0f, 0.96f, 0.88f};
+    spot->Intensity = 3.0f;
+    spot->Range = 35.0f;
+    spot->InnerAngleDegrees = 25.0f;
+    spot->OuterAngleDegrees = 60.0f;
+    night.Headlights[i] = spot;
+
+    SceneObject* red = engine.CreateObject("TailLamp", truck);
+    red->GetTransform().SetLocalPosition({side * 0.87f, 0.96f, -2.75f});
+    PointLight* point = red->AddComponent<PointLight>();
+    point->Color = {1.0f, 0.08f, 0.05f};
+    point->Intensity = 0.5f;
+    point->Range = 2.5f;
+    night.TailGlows[i] = point;
+  }
+  night.View = AddCamera(engine, {-3.0f, 3.4f, -8.5f}, {0.0f, 0.8f, 8.0f}, 55.0f);
+  return night;
+}
+
 glm::ivec2 ProjectToPixel(const Camera& camera, glm::vec3 world, glm::ivec2 size) {
   const Transform& t = camera.GetTransform();
   const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());

@@ -1,6 +1,6 @@
 #pragma once
 // Scenes the drawing tests and the benchmark build: a fixed yard of primitives under a sun at
-// an angle, and helpers to aim cameras and lights.
+// an angle, a truck with its lamps on at night, and helpers to aim cameras and lights.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,6 +28,19 @@ struct ReferenceYard {
   glm::vec3 LitGround{0.0f};
 };
 ReferenceYard BuildReferenceYard(Engine& engine);
+
+// The sky package's deep night: no sun, a half moon, dark blue haze.
+void MakeNight();
+
+// A pickup of boxes on the yard at night, facing +z from the origin, with two headlight spots
+// and two red tail-lamp glows, seen by a chase camera. The look the truck's lamps aim for.
+struct NightTruck {
+  SceneObject* Truck = nullptr;
+  Camera* View = nullptr;
+  SpotLight* Headlights[2] = {};
+  PointLight* TailGlows[2] = {};
+};
+NightTruck BuildNightTruck(Engine& engine);
 
 // Where a world point lands in an image of `size` pixels through `camera` (y down).
 glm::ivec2 ProjectToPixel(const Camera& camera, glm::vec3 world, glm::ivec2 size);

@@ -17,37 +17,10 @@
 #include "platform/render/scene_renderer.h"
 #include "tests/platform/render/gl_harness.h"
 #include "tests/platform/render/render_scenes.h"
+#include "tests/platform/render/renderer_fixture.h"
 
 namespace dm::test {
 namespace {
-
-const std::filesystem::path ReferenceDir = std::filesystem::path(DM_SOURCE_DIR) / "tests/platform/render/reference";
-const std::filesystem::path OutputDir = std::filesystem::path(DM_BINARY_DIR) / "render_output";
-
-struct RendererFixture : ::testing::Test {
-  GlHarness gl;
-  SimulatedClock clock;
-  std::unique_ptr<Engine> engine = std::make_unique<Engine>(clock);
-  SceneRenderer renderer;
-
-  void SetUp() override {
-    QualitySettings::ResetToDefaults();
-    RenderEnvironment::Current() = RenderEnvironment{};
-    std::string error;
-    ASSERT_TRUE(gl.Open(480, 270, &error)) << error;
-    ASSERT_TRUE(renderer.Initialize(&error)) << error;
-    std::filesystem::create_directories(OutputDir);
-  }
-  void TearDown() override {
-    engine->Shutdown();
-    QualitySettings::ResetToDefaults();
-  }
-  Image Draw() {
-    renderer.Render(*engine, gl.Size());
-    return gl.ReadFramebuffer();
-  }
-  void Save(const Image& image, const std::string& name) { WritePng((OutputDir / (name + ".png")).string(), image); }
-};
 
 using Renderer = RendererFixture;
 
