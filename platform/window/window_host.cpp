@@ -97,7 +97,13 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
     else SDL_EnableScreenSaver();
   });
 
-  session->StartGame(game);
+  if (!session->StartGame(game)) {
+    // The reason is logged; the objects and systems still go in order.
+    session->Shutdown();
+    engine.RemoveSystem(drawing.get());
+    Platform::SetScreenSleepHandler({});
+    return 2;
+  }
   startup.Step("first scene");
   WindowOptions runOptions = windowOptions;
   runOptions.FirstFramePresented = [&startup, then = windowOptions.FirstFramePresented] {
