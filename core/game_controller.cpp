@@ -16,8 +16,15 @@ GameController* GameController::Instance() {
   return instance.Get();
 }
 
-std::filesystem::path GameController::SavePath() {
-  return std::filesystem::path(Platform::PersistentDataPath().string() + std::string(kSaveFileName));
+const std::filesystem::path& GameController::SavePath() {
+  // Every gold lookup asks for the path, so it is built once per data folder.
+  thread_local std::filesystem::path folder;
+  thread_local std::filesystem::path file;
+  if (file.empty() || folder != Platform::PersistentDataPath()) {
+    folder = Platform::PersistentDataPath();
+    file = std::filesystem::path(folder.string() + std::string(kSaveFileName));
+  }
+  return file;
 }
 
 void GameController::ResetCrossSceneState() {
@@ -97,7 +104,7 @@ TruckGameData GameController::NewRecord() const {
 
 std::optional<TruckGameData> GameController::ReadRecord() {
   SaveLoadResult loaded = SaveFile::LoadOrRecover(SavePath());
-  if (loaded.record) return loaded.record;
+  if (loaded.record) return std::move(loaded.record);
   if (!loaded.mustCreate) {
     Log::Error("save", "the save file cannot be read nor moved aside; the change is not written: " + loaded.error);
     return std::nullopt;

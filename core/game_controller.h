@@ -51,7 +51,7 @@ class GameController : public Component {
   void ResetSettings();
 
   // The save file's path: the data folder with the fixed name appended unchanged.
-  static std::filesystem::path SavePath();
+  static const std::filesystem::path& SavePath();
   // Back to the values at app start (tests run many "launches" in one process).
   static void ResetCrossSceneState();
 

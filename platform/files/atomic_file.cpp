@@ -118,47 +118,62 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
                                                        std::string* error, bool* missing,
                                                        std::size_t maxBytes) {
   if (missing) *missing = false;
-  const std::string name = path.string();
+  // Named only when something goes wrong: the save is read on every gold lookup.
+  const auto name = [&path] { return path.string(); };
   // O_NONBLOCK keeps a FIFO planted at the path from hanging the open; it is refused below.
   Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0) {
     if (missing) *missing = errno == ENOENT;
-    Fail(error, "cannot open " + name + ": " + Describe(errno));
-    return std::nullopt;
-  }
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0) {
-    Fail(error, "cannot inspect " + name + ": " + Describe(errno));
-    return std::nullopt;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    Fail(error, name + (S_ISDIR(info.st_mode) ? " is a folder" : " is not a regular file"));
+    Fail(error, "cannot open " + name() + ": " + Describe(errno));
     return std::nullopt;
   }
   const auto tooLarge = [&] {
-    Fail(error, name + " is larger than the limit of " + std::to_string(maxBytes) + " bytes");
+    Fail(error, name() + " is larger than the limit of " + std::to_string(maxBytes) + " bytes");
     return std::nullopt;
   };
-  if (std::uintmax_t(info.st_size) > maxBytes) return tooLarge();
-
-  // The size is only a hint: the file may change between fstat and the reads.
-  std::vector<std::uint8_t> bytes(std::size_t(info.st_size) + 1);
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) {
-      if (bytes.size() > maxBytes) return tooLarge();
-      bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+  // Only what is not a plain non-empty file needs a look at its kind: a folder fails its read,
+  // a FIFO or an empty file reads nothing. The common case costs no stat call.
+  const auto refuseIfNotRegular = [&]() -> bool {
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+      Fail(error, "cannot inspect " + name() + ": " + Describe(errno));
+      return true;
     }
-    ssize_t got = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
+    if (!S_ISREG(info.st_mode)) {
+      Fail(error, name() + (S_ISDIR(info.st_mode) ? " is a folder" : " is not a regular file"));
+      return true;
+    }
+    return false;
+  };
+
+  // A save is a few dozen bytes: read into the stack first, allocate once at the exact size.
+  std::uint8_t first[4096];
+  std::size_t filled = 0;
+  std::vector<std::uint8_t> bytes;
+  for (;;) {
+    std::uint8_t* target = bytes.empty() ? first + filled : bytes.data() + filled;
+    const std::size_t room = bytes.empty() ? sizeof first - filled : bytes.size() - filled;
+    const ssize_t got = ::read(file.fd, target, room);
     if (got < 0) {
       if (errno == EINTR) continue;
-      Fail(error, "cannot read " + name + ": " + Describe(errno));
+      const int readError = errno;
+      if (refuseIfNotRegular()) return std::nullopt;
+      Fail(error, "cannot read " + name() + ": " + Describe(readError));
       return std::nullopt;
     }
     if (got == 0) break;
     filled += std::size_t(got);
+    if (filled > maxBytes) return tooLarge();
+    if (bytes.empty() && filled == sizeof first) {
+      bytes.assign(first, first + filled);
+      bytes.resize(std::min(sizeof first * 2, maxBytes + 1));
+    } else if (!bytes.empty() && filled == bytes.size()) {
+      if (bytes.size() > maxBytes) return tooLarge();
+      bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+    }
   }
-  if (filled > maxBytes) return tooLarge();
+  if (filled == 0 && refuseIfNotRegular()) return std::nullopt;
+  if (bytes.empty()) return std::vector<std::uint8_t>(first, first + filled);
   bytes.resize(filled);
   return bytes;
 }
