@@ -32,6 +32,7 @@ std::string UsageText(const std::string& program) {
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --verbose              log informational lines too\n"
+         "  --pause-in-background  stop the game while its window is not focused\n"
          "  --scene NAME           start in scene NAME (\"TestDrive\": a developer's test drive)\n"
          "  --ads-fill-rate R      share of advert requests that get a video, 0..1 (default 1)\n"
          "  --ads-load-latency S   seconds an advert takes to load\n"
@@ -61,6 +62,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.Options.Fullscreen = true;
     } else if (a == "--verbose") {
       line.Options.Verbose = true;
+    } else if (a == "--pause-in-background") {
+      line.Options.PauseWhenUnfocused = true;
     } else if (a == "--data-dir") {
       if (auto v = value("--data-dir")) line.Options.DataDir = *v;
     } else if (a == "--script") {

@@ -33,6 +33,7 @@ struct HostOptions {
   int WindowHeight = 720;
   bool Fullscreen = false;
   bool Verbose = false;
+  bool PauseWhenUnfocused = false;        // the window stops its frames while in the background
   double HeadlessFrameSeconds = 1.0 / 60.0;  // simulated frame length
   double RunSeconds = 0.0;                // > 0: quit after this much real (or simulated) time
 };

@@ -1,3 +1,5 @@
+#include "platform/bridge/clipboard.h"
+#include "platform/bridge/url_opener.h"
 #include "platform/window/window_host.h"
 
 #include <SDL.h>
@@ -92,6 +94,10 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
   devices.Open();
 
   Platform::ClearQuitRequest();
+  // Links open in the player's browser and shared text goes to the desktop clipboard; headless
+  // runs only record them.
+  UrlOpener::SetLaunchEnabled(true);
+  SetClipboardHandler([](std::string text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   Platform::SetScreenSleepHandler([](bool neverSleeps) {
     if (neverSleeps) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
@@ -106,6 +112,7 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
   }
   startup.Step("first scene");
   WindowOptions runOptions = windowOptions;
+  runOptions.PauseWhenUnfocused = runOptions.PauseWhenUnfocused || options.PauseWhenUnfocused;
   runOptions.FirstFramePresented = [&startup, then = windowOptions.FirstFramePresented] {
     startup.Step("first frame");
     Log::Info("window", "start-up: " + startup.Text());
@@ -127,6 +134,8 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
   engine.RemoveSystem(drawing.get());
   drawing.reset();
   Platform::SetScreenSleepHandler({});
+  SetClipboardHandler({});
+  UrlOpener::SetLaunchEnabled(false);
   SDL_EnableScreenSaver();
   devices.Close();
   session.reset();
