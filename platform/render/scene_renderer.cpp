@@ -462,6 +462,21 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
   ItemMeshes.resize(Scene.Items.size());
   for (std::size_t i = 0; i < Scene.Items.size(); ++i) ItemMeshes[i] = Meshes.Get(Scene.Items[i].Renderer->MeshData, FrameNumber);
 
+  if (Scene.Cameras.empty()) {
+    // Interface-only screens (start-up, menus) show no world: no shadow map and no multisampled
+    // target to make, just a cleared window for the interface to draw on.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RestoreState(size);
+    ActiveSamples = 0;
+    SubmitMs = Milliseconds(WallClock::now() - start);
+    GpuWaitMs = 0.0;
+    return;
+  }
+
   const SceneLight light = FillLighting(Frame, RenderEnvironment::Current(), Scene.Sun,
                                         QualitySettings::Current().SkyDetail, engine.Time().GameTime);
   FogDensity = Frame.FogColor.w;
