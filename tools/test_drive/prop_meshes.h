@@ -1,0 +1,15 @@
+#pragma once
+// Shapes the renderer's primitives lack: a cone for pine crowns and faceted boulders.
+#include <cstdint>
+
+#include "platform/render/mesh.h"
+
+namespace dm::PropMeshes {
+
+// Base centred on the origin, apex `height` above it along +y; smooth sides, a flat base.
+MeshPtr Cone(float radius, float height, int segments = 16);
+// A lumpy boulder about one metre across (radius 0.5), flat faces, flattened underneath,
+// vertex colours a mottled grey. The same seed gives the same rock.
+MeshPtr Rock(std::uint32_t seed);
+
+}  // namespace dm::PropMeshes
