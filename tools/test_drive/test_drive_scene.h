@@ -18,8 +18,18 @@ inline constexpr std::string_view kTestDriveSceneName = "TestDrive";
 void RegisterTestDriveScene(Engine& engine);
 void BuildTestDriveScene(Engine& engine);
 
-// The test drive's automation (docs/automation.md has the list): `drive`, `truck-engine`,
-// `truck-place`, `dev-key`, `expect-truck-moved`, and the queries `truck` and `test-drive`.
+// The test drive's automation, for scripts in the window and headless:
+//   drive THROTTLE STEER SECONDS [BRAKE]  hold the active truck's pedals and wheel that long
+//                                         (throttle, brake 0..1, steer -1..1), then let go
+//   truck-engine on|off                   start or kill the engine
+//   truck-place X Z HEADING               stand the truck at rest on the ground there
+//   dev-key KEY                           press a developer key (F1 F2 F3 C E L M R)
+//   expect-truck-moved METRES             fails unless the truck stands at least that far
+//                                         (across the ground) from where it was last placed
+//   print truck                           position, speedKmh, forwardKmh, rpm, gear, fuel,
+//                                         engine, drag, wheelsOnGround, headlights, moved
+//   print test-drive                      time, timeName, day, sunElevation, weather,
+//                                         camera, quality
 void RegisterTestDriveAutomation(AutomationDriver& driver);
 
 }  // namespace dm
