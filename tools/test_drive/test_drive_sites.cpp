@@ -120,6 +120,15 @@ SceneObject* BuildTestDriveMudPatch(Engine& engine, const TestDriveTerrain& terr
   box->SetCenter({0.0f, 1.0f, 0.0f});
   box->SetIsTrigger(true);
   mud->AddComponent<MudPatch>();
+  // Standing water in the churned dip: where the ground is lower it shows as puddles of
+  // ragged outline, elsewhere the ground hides it.
+  const float puddleTop = terrain.PuddleLevel() - mud->GetTransform().Position().y;
+  SceneObject* puddle = Visual(mud, "Puddle", Meshes::Cylinder(1.0f, 0.02f, 32), {0.20f, 0.15f, 0.10f, 0.85f},
+                               {0.0f, puddleTop - 0.01f, 0.0f}, 0.05f);
+  puddle->GetTransform().SetLocalScale({0.32f * MudSize.x, 1.0f, 0.32f * MudSize.y});
+  auto* water = puddle->GetComponent<MeshRenderer>();
+  water->Surface.Transparent = true;
+  water->CastShadows = false;
   return mud;
 }
 

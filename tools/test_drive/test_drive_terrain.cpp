@@ -20,7 +20,9 @@ constexpr float GroundFriction = 0.8f;
 constexpr float PadBlend = 8.0f;         // metres over which the forecourt meets the hills
 constexpr float PondBankBlend = 18.0f;
 constexpr float PondBankRise = 0.1f;     // the bank climbs this much per metre out of the water
-constexpr float MudDip = 0.15f;
+constexpr float MudDip = 0.25f;
+constexpr float MudChurn = 0.16f;
+constexpr float MudBowl = 0.3f;     // the mud's rim stands this much over its middle
 
 float Smooth(float edge0, float edge1, float x) {
   const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -63,22 +65,7 @@ float OutsidePad(glm::vec2 p) {
 }
 
 float PadHeight() { return Rolling(NearestOnTrack(StationCentre)); }
-
-float GroundHeight(glm::vec2 p, float waterLevel) {
-  float h = Rolling(p) + Detail(p);
-  // Flat across the track, following the hills along it.
-  h = glm::mix(Rolling(NearestOnTrack(p)), h, Smooth(TrackHalfWidth, TrackHalfWidth + TrackShoulder, TestDriveTerrain::TrackDistance(p)));
-  h -= MudDip * TestDriveTerrain::MudWeight(p);
-  // The forecourt sits level with the track beside it, so trucks roll straight in.
-  h = glm::mix(h, PadHeight(), 1.0f - Smooth(0.0f, PadBlend, OutsidePad(p)));
-  const float r = glm::length(p - PondCentre);
-  if (r < PondRadius + PondBankBlend) {
-    const float basin = r < PondRadius ? waterLevel - PondDepth * (1.0f - (r / PondRadius) * (r / PondRadius))
-                                       : waterLevel + PondBankRise * (r - PondRadius);
-    h = glm::mix(basin, h, Smooth(PondRadius, PondRadius + PondBankBlend, r));
-  }
-  return h;
-}
+float MudFloor() { return Rolling(NearestOnTrack(MudCentre)) - MudDip; }
 
 std::uint32_t Hash(int x, int z) {
   std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(z) * 19349663u;
@@ -97,6 +84,26 @@ float ValueNoise(glm::vec2 p, float cell, std::uint32_t seed) {
     return float(Hash(int(base.x) + dx + int(seed), int(base.y) + dz) & 0xFFFFu) / 65535.0f;
   };
   return glm::mix(glm::mix(at(0, 0), at(1, 0), w.x), glm::mix(at(0, 1), at(1, 1), w.x), w.y);
+}
+
+float GroundHeight(glm::vec2 p, float waterLevel) {
+  float h = Rolling(p) + Detail(p);
+  // Flat across the track, following the hills along it.
+  h = glm::mix(Rolling(NearestOnTrack(p)), h, Smooth(TrackHalfWidth, TrackHalfWidth + TrackShoulder, TestDriveTerrain::TrackDistance(p)));
+  // A shallow level bowl churned into ruts and hollows; the puddles' water shows in the low
+  // spots near its middle and never reaches its rim.
+  const float fromMiddle = glm::length((p - MudCentre) / (0.5f * MudSize));
+  const float churned = MudFloor() + MudBowl * fromMiddle * fromMiddle - MudChurn * (ValueNoise(p, 4.0f, 53u) - 0.5f);
+  h = glm::mix(h, churned, TestDriveTerrain::MudWeight(p));
+  // The forecourt sits level with the track beside it, so trucks roll straight in.
+  h = glm::mix(h, PadHeight(), 1.0f - Smooth(0.0f, PadBlend, OutsidePad(p)));
+  const float r = glm::length(p - PondCentre);
+  if (r < PondRadius + PondBankBlend) {
+    const float basin = r < PondRadius ? waterLevel - PondDepth * (1.0f - (r / PondRadius) * (r / PondRadius))
+                                       : waterLevel + PondBankRise * (r - PondRadius);
+    h = glm::mix(basin, h, Smooth(PondRadius, PondRadius + PondBankBlend, r));
+  }
+  return h;
 }
 
 glm::vec3 Paint(glm::vec2 p, float h, const glm::vec3& n, float waterLevel, std::uint32_t hash) {
@@ -141,6 +148,8 @@ float TestDriveTerrain::MudWeight(glm::vec2 xz) {
 
 TestDriveTerrain::TestDriveTerrain() {
   waterLevel_ = Rolling(PondCentre);
+  // Just over the bowl's middle: the hollows near the middle fill, the rim stays dry.
+  puddleLevel_ = MudFloor() + 0.02f;
   heights_.resize(std::size_t(TerrainSamples) * std::size_t(TerrainSamples));
   for (int z = 0; z < TerrainSamples; ++z)
     for (int x = 0; x < TerrainSamples; ++x) {

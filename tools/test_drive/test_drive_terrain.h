@@ -23,7 +23,8 @@ class TestDriveTerrain {
   float HeightAt(glm::vec2 xz) const;
   // The surface normal there (central differences of HeightAt over a sample's width).
   glm::vec3 NormalAt(glm::vec2 xz) const;
-  float WaterLevel() const { return waterLevel_; }
+  float WaterLevel() const { return waterLevel_; }  // the pond's surface
+  float PuddleLevel() const { return puddleLevel_; }  // the water standing in the mud's hollows
 
   // Metres from the track's centreline.
   static float TrackDistance(glm::vec2 xz);
@@ -36,6 +37,7 @@ class TestDriveTerrain {
  private:
   std::vector<float> heights_;
   float waterLevel_ = 0.0f;
+  float puddleLevel_ = 0.0f;
 };
 
 }  // namespace dm
