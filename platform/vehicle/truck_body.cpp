@@ -41,7 +41,9 @@ void BuildTruckBody(SceneObject& truck, const TruckSpec& model, const TruckLayou
 
   const Material paint = Paint(model.BodyColour, 0.35f);
   const Material trim = Paint(model.TrimColour, 0.7f);
-  const Material glass = Paint({0.10f, 0.13f, 0.16f, 1.0f}, 0.1f);
+  // Tinted but see-through: the cab camera looks out through the windscreen.
+  Material glass = Paint({0.10f, 0.13f, 0.16f, 0.35f}, 0.1f);
+  glass.Transparent = true;
   const Material deck = Paint({0.32f, 0.26f, 0.20f, 1.0f}, 0.9f);
   SceneObject* body = Empty(&truck, "Body", glm::vec3(0.0f));
 

@@ -85,7 +85,7 @@ void BuildTruckLights(SceneObject& truck, const TruckSpec& /*model*/, const Truc
     AddBeam(high, "HighBeam", {inner, headY, front + 0.05f}, dipHigh, {1.0f, 0.97f, 0.92f}, 4.0f, 70.0f, 15.0f, 45.0f);
     // Tail lamps glow red on the ground whenever the headlights are on.
     for (SceneObject* head : {low, high})
-      AddGlow(head, "TailGlow", {side * (l.HalfWidth - 0.08f), tailY + 0.1f, rear - 0.15f}, {1.0f, 0.08f, 0.05f}, 0.5f,
+      AddGlow(head, "TailGlow", {side * (l.HalfWidth - 0.08f), tailY + 0.1f, rear - 0.15f}, {1.0f, 0.08f, 0.05f}, 0.2f,
               2.5f);
     AddGlow(brake, "BrakeGlow", {side * (l.HalfWidth - 0.08f), tailY + 0.1f, rear - 0.2f}, {1.0f, 0.06f, 0.04f}, 1.2f,
             4.0f);
