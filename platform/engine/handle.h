@@ -30,4 +30,15 @@ struct ComponentHandle {
   bool operator==(const ComponentHandle&) const = default;
 };
 
+// The live component with this id on that object, or nullptr.
+Component* ResolveComponent(ObjectHandle object, std::uint64_t id);
+
+// Defined here, not beside SceneObject, so every file that names a handle can resolve it
+// (an optimised build inlines it away and leaves no copy for others to link against).
+template <class T>
+T* ComponentHandle<T>::Get() const {
+  if (Id == 0) return nullptr;
+  return dynamic_cast<T*>(ResolveComponent(Object, Id));
+}
+
 }  // namespace dm

@@ -13,6 +13,14 @@ SceneObject* ObjectHandle::Get() const {
   return engine ? engine->Resolve(*this) : nullptr;
 }
 
+Component* ResolveComponent(ObjectHandle handle, std::uint64_t id) {
+  SceneObject* object = handle.Get();
+  if (!object || id == 0) return nullptr;
+  for (const auto& c : object->Components())
+    if (c->Id() == id) return c.get();
+  return nullptr;
+}
+
 SceneObject::SceneObject(Engine& engine, ObjectHandle handle, std::string name)
     : engine_(engine), handle_(handle), name_(std::move(name)), transform_(*this) {}
 

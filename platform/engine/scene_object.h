@@ -147,15 +147,6 @@ T* SceneObject::GetComponentInParent() const {
 }
 
 template <class T>
-T* ComponentHandle<T>::Get() const {
-  SceneObject* object = Object.Get();
-  if (!object || Id == 0) return nullptr;
-  for (const auto& c : object->Components())
-    if (c->Id() == Id) return dynamic_cast<T*>(c.get());
-  return nullptr;
-}
-
-template <class T>
 ComponentHandle<T> Component::HandleAs() const {
   return ComponentHandle<T>{object_->Handle(), id_};
 }
