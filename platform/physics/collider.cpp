@@ -60,25 +60,28 @@ void Collider::SetBounciness(float bounciness) {
 
 Rigidbody* Collider::AttachedRigidbody() const { return slot_ && slot_->Body ? slot_->Body->Owner : nullptr; }
 
+namespace {
+// The world box of a collider: its own object when it stands alone, else its child shape in
+// the compound of its body.
+void WorldBounds(const auto& slot, btVector3& mn, btVector3& mx) {
+  if (slot.Own)
+    slot.Own->getCollisionShape()->getAabb(slot.Own->getWorldTransform(), mn, mx);
+  else
+    slot.Shape->getAabb(slot.Body->Body->getWorldTransform() * slot.Local, mn, mx);
+}
+}  // namespace
+
 glm::vec3 Collider::BoundsMin() const {
   if (!slot_) return glm::vec3(0.0f);
   btVector3 mn, mx;
-  if (slot_->Own) {
-    slot_->Own->getCollisionShape()->getAabb(slot_->Own->getWorldTransform(), mn, mx);
-  } else {
-    slot_->Shape->getAabb(slot_->Body->Body->getWorldTransform() * slot_->Local, mn, mx);
-  }
+  WorldBounds(*slot_, mn, mx);
   return FromBullet(mn);
 }
 
 glm::vec3 Collider::BoundsMax() const {
   if (!slot_) return glm::vec3(0.0f);
   btVector3 mn, mx;
-  if (slot_->Own) {
-    slot_->Own->getCollisionShape()->getAabb(slot_->Own->getWorldTransform(), mn, mx);
-  } else {
-    slot_->Shape->getAabb(slot_->Body->Body->getWorldTransform() * slot_->Local, mn, mx);
-  }
+  WorldBounds(*slot_, mn, mx);
   return FromBullet(mx);
 }
 
