@@ -5,30 +5,21 @@
 
 namespace dm {
 
-namespace {
-
-PhysicsWorld::Impl* WorldOf(const Component& c) {
-  PhysicsWorld* world = PhysicsWorld::For(c.GetEngine());
-  return world ? &world->Internal() : nullptr;
-}
-
-}  // namespace
-
 Collider::~Collider() {
   if (slot_)
-    if (PhysicsWorld::Impl* world = WorldOf(*this)) world->RemoveCollider(*this, false);
+    if (PhysicsWorld::Impl* world = WorldImplOf(*this)) world->RemoveCollider(*this, false);
 }
 
 void Collider::OnEnable() {
-  if (PhysicsWorld::Impl* world = WorldOf(*this)) world->AddCollider(*this);
+  if (PhysicsWorld::Impl* world = WorldImplOf(*this)) world->AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-  if (PhysicsWorld::Impl* world = WorldOf(*this)) world->RemoveCollider(*this, true);
+  if (PhysicsWorld::Impl* world = WorldImplOf(*this)) world->RemoveCollider(*this, true);
 }
 
 void Collider::ShapeChanged() {
-  PhysicsWorld::Impl* world = WorldOf(*this);
+  PhysicsWorld::Impl* world = WorldImplOf(*this);
   if (!world) return;
   if (slot_)
     world->ColliderReshaped(*this);

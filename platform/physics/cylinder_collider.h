@@ -1,25 +1,11 @@
 #pragma once
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/collider.h"
+#include "platform/physics/axial_collider.h"
 
 namespace dm {
 
-class CylinderCollider : public Collider {
- public:
-  float Radius() const { return radius_; }
-  void SetRadius(float radius);
-  float Height() const { return height_; }
-  void SetHeight(float height);
-  ShapeAxis Direction() const { return direction_; }
-  void SetDirection(ShapeAxis axis);
-
+class CylinderCollider : public AxialCollider {
  protected:
   btCollisionShape* CreateShape(const glm::vec3& scale) const override;
-
- private:
-  float radius_ = 0.5f;
-  float height_ = 2.0f;
-  ShapeAxis direction_ = ShapeAxis::Y;
 };
 
 }  // namespace dm

@@ -121,4 +121,10 @@ struct PhysicsWorld::Impl {
   std::vector<BulletBodyObserver*> Observers;
 };
 
+// The world a physics component of this engine belongs to, or null where the engine has none.
+inline PhysicsWorld::Impl* WorldImplOf(const Component& component) {
+  PhysicsWorld* world = PhysicsWorld::For(component.GetEngine());
+  return world ? &world->Internal() : nullptr;
+}
+
 }  // namespace dm

@@ -10,29 +10,20 @@
 
 namespace dm {
 
-namespace {
-
-PhysicsWorld::Impl* WorldOf(const Component& c) {
-  PhysicsWorld* world = PhysicsWorld::For(c.GetEngine());
-  return world ? &world->Internal() : nullptr;
-}
-
-}  // namespace
-
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
   // Normally gone in OnDisable; a component freed without it must not leave a dangling body.
   if (state_)
-    if (PhysicsWorld::Impl* world = WorldOf(*this)) world->RemoveBody(*this);
+    if (PhysicsWorld::Impl* world = WorldImplOf(*this)) world->RemoveBody(*this);
 }
 
 void Rigidbody::OnEnable() {
-  if (PhysicsWorld::Impl* world = WorldOf(*this)) world->AddBody(*this);
+  if (PhysicsWorld::Impl* world = WorldImplOf(*this)) world->AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
-  if (PhysicsWorld::Impl* world = WorldOf(*this)) world->RemoveBody(*this);
+  if (PhysicsWorld::Impl* world = WorldImplOf(*this)) world->RemoveBody(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -42,7 +33,7 @@ void Rigidbody::SetMass(float mass) {
     return;
   }
   mass_ = mass;
-  if (state_) WorldOf(*this)->ApplyMassProperties(*state_);
+  if (state_) WorldImplOf(*this)->ApplyMassProperties(*state_);
 }
 
 void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
@@ -62,7 +53,7 @@ void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
   rb.setLinearVelocity(rb.getVelocityInLocalPoint(frame.getOrigin() - oldCenter));
   rb.setWorldTransform(frame);
   rb.setInterpolationWorldTransform(frame);
-  WorldOf(*this)->ReframeBody(*state_);
+  WorldImplOf(*this)->ReframeBody(*state_);
 }
 
 glm::vec3 Rigidbody::WorldCenterOfMass() const {
@@ -82,7 +73,7 @@ glm::vec3 Rigidbody::InertiaTensor() const {
 
 void Rigidbody::SetInertiaTensor(const glm::vec3& moments) {
   inertiaOverride_ = glm::max(moments, glm::vec3(0.0f));
-  if (state_) WorldOf(*this)->ApplyMassProperties(*state_);
+  if (state_) WorldImplOf(*this)->ApplyMassProperties(*state_);
 }
 
 void Rigidbody::SetDrag(float ratePerSecond) {
@@ -98,18 +89,18 @@ void Rigidbody::SetAngularDrag(float ratePerSecond) {
 void Rigidbody::SetUseGravity(bool use) {
   if (use == useGravity_) return;
   useGravity_ = use;
-  if (state_) WorldOf(*this)->ApplyMassProperties(*state_);
+  if (state_) WorldImplOf(*this)->ApplyMassProperties(*state_);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
   if (kinematic == kinematic_) return;
   kinematic_ = kinematic;
-  if (state_) WorldOf(*this)->BodyMotionChanged(*state_);
+  if (state_) WorldImplOf(*this)->BodyMotionChanged(*state_);
 }
 
 void Rigidbody::SetConstraints(std::uint32_t freezeFlags) {
   constraints_ = freezeFlags & FreezeAll;
-  if (state_) WorldOf(*this)->ApplyMassProperties(*state_);
+  if (state_) WorldImplOf(*this)->ApplyMassProperties(*state_);
 }
 
 glm::vec3 Rigidbody::Velocity() const {
@@ -221,7 +212,7 @@ void Rigidbody::SetPose(const glm::vec3& position, const glm::quat& rotation) {
   state_->HasMoveTarget = false;
   state_->Signature = detail::PoseSignature(Object());
   rb.activate(true);
-  if (state_->InWorld) WorldOf(*this)->World.updateSingleAabb(&rb);
+  if (state_->InWorld) WorldImplOf(*this)->World.updateSingleAabb(&rb);
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
@@ -247,7 +238,7 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
 void Rigidbody::SetCanSleep(bool canSleep) {
   if (canSleep == canSleep_) return;
   canSleep_ = canSleep;
-  if (state_) WorldOf(*this)->ApplyMassProperties(*state_);
+  if (state_) WorldImplOf(*this)->ApplyMassProperties(*state_);
 }
 
 void Rigidbody::Sleep() {

@@ -74,6 +74,22 @@ std::vector<SceneObject*> LoadCargo(ProvingGround& ground, VehicleController& tr
           ground.AddCargoBox(truck, {0.0f, middle + 0.3f}, CargoSize, CargoMass)};
 }
 
+// A loaded truck on the road lane, engine running, its boxes settled on the bed.
+struct LoadedTruck {
+  VehicleController& Truck;
+  std::vector<SceneObject*> Boxes;
+};
+
+constexpr glm::vec2 RoadLane{20.0f, 150.0f};
+
+LoadedTruck StartLoadedOnRoad(ProvingGround& ground, const TruckSpec& model) {
+  VehicleController& truck = ground.PlaceTruck(model, RoadLane, 90.0f);
+  LoadedTruck loaded{truck, LoadCargo(ground, truck)};
+  ground.Run(1.0);
+  StartAndWait(ground, truck);
+  return loaded;
+}
+
 int OnBed(const VehicleController& truck, const std::vector<SceneObject*>& boxes) {
   return int(std::count_if(boxes.begin(), boxes.end(), [&](const SceneObject* b) { return IsOnBed(truck, *b); }));
 }
@@ -187,11 +203,8 @@ void CargoAtRest(const TruckSpec& model, HandlingFigures& out) {
 
 void CargoOnRoad(const TruckSpec& model, HandlingFigures& out) {
   ProvingGround ground;
-  const glm::vec2 lane{20.0f, 150.0f};
-  VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
-  const std::vector<SceneObject*> boxes = LoadCargo(ground, truck);
-  ground.Run(1.0);
-  StartAndWait(ground, truck);
+  const glm::vec2 lane = RoadLane;
+  const auto [truck, boxes] = StartLoadedOnRoad(ground, model);
   // Pull away gently, then hold 30 km/h for a minute.
   ReachSpeed(ground, truck, lane, 29.0f, 0.5f);
   ground.Run(60.0, [&](double) {
@@ -203,11 +216,8 @@ void CargoOnRoad(const TruckSpec& model, HandlingFigures& out) {
 
 void CargoInHardTurn(const TruckSpec& model, HandlingFigures& out) {
   ProvingGround ground;
-  const glm::vec2 lane{20.0f, 150.0f};
-  VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
-  const std::vector<SceneObject*> boxes = LoadCargo(ground, truck);
-  ground.Run(1.0);
-  StartAndWait(ground, truck);
+  const glm::vec2 lane = RoadLane;
+  const auto [truck, boxes] = StartLoadedOnRoad(ground, model);
   ReachSpeed(ground, truck, lane, 60.0f, 0.7f);
   ground.Run(4.0, [&](double) {
     const ProvingDriver::Pedals p = HoldSpeed(truck, 60.0f);

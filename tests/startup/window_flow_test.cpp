@@ -1,47 +1,16 @@
 // The start-up flow in a real window under a virtual display: the title is drawn, the
 // introduction's lines appear in order, and the continue button appears after the last line
 // and answers a real pointer click.
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
+#include "tests/support/screen_picture.h"
 #include "tests/support/temp_folder.h"
 
 namespace dm::test {
 namespace {
-
-struct Picture {
-  int Width = 0, Height = 0;
-  std::vector<unsigned char> Rgb;
-  explicit Picture(const std::filesystem::path& file) {
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &Width, &Height, &channels, 3);
-    if (data) Rgb.assign(data, data + std::size_t(Width) * Height * 3), stbi_image_free(data);
-  }
-  bool Loaded() const { return !Rgb.empty(); }
-  // Canvas units (1280 x 720, y down) to this picture's pixels.
-  const unsigned char* At(float x, float y) const {
-    const int px = std::clamp(int(x * float(Width) / 1280.0f), 0, Width - 1);
-    const int py = std::clamp(int(y * float(Height) / 720.0f), 0, Height - 1);
-    return &Rgb[(std::size_t(py) * Width + px) * 3];
-  }
-  // How many sampled points of the canvas rect pass the test.
-  template <class F>
-  int Count(float x0, float y0, float x1, float y1, F&& test) const {
-    int n = 0;
-    for (float y = y0; y < y1; y += 2)
-      for (float x = x0; x < x1; x += 2)
-        if (test(At(x, y))) ++n;
-    return n;
-  }
-};
 
 bool Bright(const unsigned char* p) { return p[0] > 225 && p[1] > 215 && p[2] > 195; }
 bool Green(const unsigned char* p) { return p[1] > 130 && p[1] > p[0] + 40 && p[1] > p[2] + 40; }
@@ -54,15 +23,15 @@ TEST(StartupWindow, TitleLinesInOrderAndTheButtonAnswersAPointer) {
                               "/tests/startup/scripts/window_flow.dms'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-  const Picture welcome(work.path() / "welcome.png");
+  const ScreenPicture welcome(work.path() / "welcome.png");
   ASSERT_TRUE(welcome.Loaded());
   // The title's letters: light pixels across the top middle, not a blank frame.
   EXPECT_GT(welcome.Count(300, 90, 980, 210, Bright), 150);
   EXPECT_LT(welcome.Count(0, 0, 1280, 720, Bright), 20000);
 
   // Ink of the introduction grows line by line, downwards.
-  auto ink = [](const Picture& p, float y0, float y1) { return p.Count(180, y0, 1100, y1, Bright); };
-  const Picture intro1(work.path() / "intro1.png"), intro2(work.path() / "intro2.png"),
+  auto ink = [](const ScreenPicture& p, float y0, float y1) { return p.Count(180, y0, 1100, y1, Bright); };
+  const ScreenPicture intro1(work.path() / "intro1.png"), intro2(work.path() / "intro2.png"),
       intro3(work.path() / "intro3.png"), intro5(work.path() / "intro5.png");
   ASSERT_TRUE(intro1.Loaded() && intro2.Loaded() && intro3.Loaded() && intro5.Loaded());
   const int total1 = ink(intro1, 140, 530), total2 = ink(intro2, 140, 530), total3 = ink(intro3, 140, 530),
@@ -76,13 +45,13 @@ TEST(StartupWindow, TitleLinesInOrderAndTheButtonAnswersAPointer) {
   EXPECT_LT(ink(intro1, 190, 530), 5);
 
   // The continue button: absent after the last line, there three seconds later.
-  const Picture button(work.path() / "button.png");
+  const ScreenPicture button(work.path() / "button.png");
   ASSERT_TRUE(button.Loaded());
   EXPECT_LT(intro5.Count(500, 555, 780, 615, Green), 10);
   EXPECT_GT(button.Count(500, 555, 780, 615, Green), 500);
 
   // After the click: the loading panel with its bar, the introduction gone.
-  const Picture loading(work.path() / "loading.png");
+  const ScreenPicture loading(work.path() / "loading.png");
   ASSERT_TRUE(loading.Loaded());
   EXPECT_LT(loading.Count(500, 555, 780, 615, Green), 10);
 }
