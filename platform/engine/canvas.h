@@ -15,6 +15,15 @@ class Canvas : public Component {
 
   int SortOrder = 0;
   glm::vec2 ReferenceResolution{DefaultReferenceWidth, DefaultReferenceHeight};
+
+  // The canvas's extent in its own units: the reference height, and the width the window's
+  // shape gives it once a window has laid it out (the reference size until then). Rects and
+  // interface triggers measure from it, so they agree with what is drawn.
+  glm::vec2 Size() const { return laidOutSize_.x > 0.0f && laidOutSize_.y > 0.0f ? laidOutSize_ : ReferenceResolution; }
+  void SetLaidOutSize(glm::vec2 size) { laidOutSize_ = size; }
+
+ private:
+  glm::vec2 laidOutSize_{0.0f};
 };
 
 }  // namespace dm

@@ -16,10 +16,10 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
 UiRect RectTransform::ParentRect() const {
   const SceneObject* parent = Object().Parent();
   if (const Canvas* canvas = Object().GetComponent<Canvas>(); canvas && (!parent || !parent->GetComponent<RectTransform>()))
-    return {{0.0f, 0.0f}, canvas->ReferenceResolution};
+    return {{0.0f, 0.0f}, canvas->Size()};
   if (parent)
     if (const RectTransform* rect = parent->GetComponent<RectTransform>()) return rect->LocalRect();
-  if (const Canvas* canvas = Object().GetComponentInParent<Canvas>()) return {{0.0f, 0.0f}, canvas->ReferenceResolution};
+  if (const Canvas* canvas = Object().GetComponentInParent<Canvas>()) return {{0.0f, 0.0f}, canvas->Size()};
   return {{0.0f, 0.0f}, {Canvas::DefaultReferenceWidth, Canvas::DefaultReferenceHeight}};
 }
 

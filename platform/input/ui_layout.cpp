@@ -48,6 +48,7 @@ void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
     entry.Component = canvas;
     entry.Scale = fb.y / referenceHeight;
     entry.Size = {fb.x / entry.Scale, referenceHeight};
+    canvas->SetLaidOutSize(entry.Size);
     entry.FirstNode = static_cast<int>(nodes_.size());
     const int canvasIndex = static_cast<int>(canvases_.size());
     canvases_.push_back(entry);

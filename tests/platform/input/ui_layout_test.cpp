@@ -62,6 +62,30 @@ TEST_F(UiLayoutTest, AtTheReferenceSizePixelsMatchTheWidgetModel) {
   EXPECT_NEAR(l.Find(corner)->Scale.y, 1.6f, 1e-5f);
 }
 
+// In a window wider or narrower than the reference, the widget model measures from the canvas
+// as laid out, so rects read by scripts and interface triggers are where the widgets are drawn.
+TEST_F(UiLayoutTest, InEveryWindowShapeTheModelsRectsAreTheDrawnOnes) {
+  SceneObject* canvas = NewCanvas();
+  SceneObject* right = Ui::CreateRect(canvas, "Right", {1, 0.5f}, {-90, 0}, {120, 60});
+  SceneObject* band = Ui::CreateStretched(canvas, "Band", 40);
+  SceneObject* inBand = Ui::CreateRect(band, "InBand", {0.75f, 0.25f}, {0, 0}, {50, 50});
+  for (const glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{2560, 1080}, glm::ivec2{1024, 768}}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    framebuffer = size;
+    const UiLayout& l = Layout();
+    const float scale = float(size.y) / 720.0f;
+    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->Size().x, float(size.x) / scale);
+    for (SceneObject* object : {right, band, inBand}) {
+      SCOPED_TRACE(object->Name());
+      const UiRect model = object->GetComponent<RectTransform>()->WorldRect();
+      const PixelRect pixels = l.Find(object)->Rect;
+      EXPECT_NEAR(pixels.Min.x, model.Min.x * scale, 1e-2f);
+      EXPECT_NEAR(pixels.Min.y, float(size.y) - model.Max().y * scale, 1e-2f);
+      EXPECT_NEAR(pixels.Size.x, model.Size.x * scale, 1e-2f);
+    }
+  }
+}
+
 TEST_F(UiLayoutTest, DrawOrderIsSortOrderThenParentsBeforeChildrenInSiblingOrder) {
   SceneObject* top = NewCanvas("Top", 5);
   SceneObject* bottom = NewCanvas("Bottom", -1);
