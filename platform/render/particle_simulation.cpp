@@ -6,6 +6,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/render/particle_shelter.h"
 #include "platform/render/quality_settings.h"
 
 namespace dm {
@@ -16,6 +18,7 @@ void ParticleSimulation::Frame(double deltaTime, double /*realDelta*/) {
 
 void ParticleSimulation::Advance(float seconds) {
   for (auto& [id, buffer] : buffers_) buffer.Seen = false;
+  PlaceShelters();
   scratch_ = engine_.FindObjectsOfType<ParticleSystem>();
   for (ParticleSystem* system : scratch_) {
     if (!system->Enabled() || system->Object().IsDestroyPending()) continue;
@@ -49,6 +52,12 @@ void ParticleSimulation::Step(ParticleSystem& system, ParticleBuffer& buffer, fl
       p.Position += p.Velocity * seconds;
     }
     std::erase_if(particles, [](const Particle& p) { return p.Age >= p.Lifetime; });
+    if (system.StopsAtShelters && system.WorldSpace && !shelterBoxes_.empty())
+      std::erase_if(particles, [&](const Particle& p) {
+        for (const ShelterBox& box : shelterBoxes_)
+          if (box.Contains(p.Position)) return true;
+        return false;
+      });
 
     if (system.playing_) {
       float emitting = seconds;
@@ -100,6 +109,46 @@ void ParticleSimulation::Emit(ParticleSystem& system, ParticleBuffer& buffer, in
     }
     buffer.Particles.push_back(p);
   }
+}
+
+void ParticleSimulation::AddShelter(ParticleShelter& shelter) {
+  RemoveShelter(shelter);
+  shelters_.push_back(shelter.HandleAs<ParticleShelter>());
+}
+
+void ParticleSimulation::RemoveShelter(const ParticleShelter& shelter) {
+  std::erase_if(shelters_, [&](const ComponentHandle<ParticleShelter>& h) {
+    const ParticleShelter* live = h.Get();
+    return !live || live == &shelter;
+  });
+}
+
+void ParticleSimulation::PlaceShelters() {
+  shelterBoxes_.clear();
+  for (const ComponentHandle<ParticleShelter>& handle : shelters_) {
+    const ParticleShelter* shelter = handle.Get();
+    if (!shelter || !shelter->IsActiveAndEnabled()) continue;
+    const Transform& t = shelter->GetTransform();
+    ShelterBox box;
+    box.Half = 0.5f * glm::abs(shelter->Size);
+    box.WorldToBox = glm::inverse(t.WorldMatrix());
+    box.WorldToBox[3] -= glm::vec4(shelter->Center, 0.0f);
+    box.WorldMin = glm::vec3(1e30f);
+    box.WorldMax = glm::vec3(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+      const glm::vec3 world = t.TransformPoint(shelter->Center + sign * box.Half);
+      box.WorldMin = glm::min(box.WorldMin, world);
+      box.WorldMax = glm::max(box.WorldMax, world);
+    }
+    shelterBoxes_.push_back(box);
+  }
+}
+
+bool ParticleSimulation::ShelterBox::Contains(glm::vec3 point) const {
+  if (glm::any(glm::lessThan(point, WorldMin)) || glm::any(glm::greaterThan(point, WorldMax))) return false;
+  const glm::vec3 local = glm::vec3(WorldToBox * glm::vec4(point, 1.0f));
+  return glm::all(glm::lessThanEqual(glm::abs(local), Half));
 }
 
 const ParticleBuffer* ParticleSimulation::Particles(const ParticleSystem& system) const {

@@ -16,6 +16,7 @@
 namespace dm {
 
 class Engine;
+class ParticleShelter;
 
 struct Particle {
   glm::vec3 Position{0.0f};  // world space, or the system's local space when !WorldSpace
@@ -47,13 +48,29 @@ class ParticleSimulation final : public EngineSystem {
   static float SizeAt(const ParticleSystem& system, const Particle& particle);
   static glm::vec4 ColorAt(const ParticleSystem& system, const Particle& particle);
 
+  // Shelters register themselves while enabled (ParticleShelter does it).
+  void AddShelter(ParticleShelter& shelter);
+  void RemoveShelter(const ParticleShelter& shelter);
+
  private:
+  // A shelter's box as this frame finds it: world to box space, and the world bounds that
+  // turn most particles away before the exact test.
+  struct ShelterBox {
+    glm::mat4 WorldToBox{1.0f};
+    glm::vec3 Half{0.0f};
+    glm::vec3 WorldMin{0.0f}, WorldMax{0.0f};
+    bool Contains(glm::vec3 point) const;
+  };
+  void PlaceShelters();
+
   void Step(ParticleSystem& system, ParticleBuffer& buffer, float seconds);
   void Emit(ParticleSystem& system, ParticleBuffer& buffer, int count);
 
   Engine& engine_;
   std::unordered_map<std::uint64_t, ParticleBuffer> buffers_;  // by component id
   std::vector<ParticleSystem*> scratch_;
+  std::vector<ComponentHandle<ParticleShelter>> shelters_;
+  std::vector<ShelterBox> shelterBoxes_;
 };
 
 }  // namespace dm

@@ -97,6 +97,7 @@ class ParticleSystem : public Component {
   bool PlayOnCreate = true;
   bool WorldSpace = true;
   bool Streaks = false;               // rain: stretched along velocity
+  bool StopsAtShelters = false;       // rain and snow: drops end inside a ParticleShelter
 
   void Play();
   void Stop();                        // emission stops; live particles fade out

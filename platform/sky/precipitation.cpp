@@ -44,6 +44,7 @@ ParticleSystem* MakeEmitter(SceneObject& parent, const Look& look) {
   system->ConeAngleDegrees = look.Cone;
   system->BoxEmitter = glm::vec3(Footprint, 1.0f, Footprint);
   system->Streaks = look.Streaks;
+  system->StopsAtShelters = true;
   return system;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
+#include "platform/render/particle_shelter.h"
 #include "platform/vehicle/truck_parts.h"
 
 namespace dm {
@@ -76,6 +77,12 @@ void BuildTruckBody(SceneObject& truck, const TruckSpec& model, const TruckLayou
           {side * (l.HalfWidth + 0.01f), model.WheelRadius * 2.0f + 0.02f, axle}, trim);
   }
   Box(body, "RoofTrim", {w - 0.14f, 0.04f, cabLength - 0.1f}, {0.0f, l.Roof + 0.02f, l.CabMiddle()}, trim);
+
+  // Rain and snow stop at the cab's roof and windows: none falls inside past the driver.
+  auto* shelter = body->AddComponent<ParticleShelter>();
+  const float shelterTop = l.Roof + 0.04f;
+  shelter->Center = {0.0f, (l.Deck + shelterTop) * 0.5f, l.CabMiddle()};
+  shelter->Size = {w, shelterTop - l.Deck, cabLength};
 }
 
 }  // namespace dm

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/particle_shelter.h"
 #include "platform/render/particle_simulation.h"
 #include "platform/render/quality_settings.h"
 #include "tests/platform/engine/engine_fixture.h"
@@ -126,6 +127,48 @@ TEST_F(Particles, ADeactivatedOrDestroyedSystemLosesItsParticles) {
   Frame();
   Frame();
   EXPECT_EQ(engine->LiveObjectCount(), 1u);
+}
+
+// Rain falling over a turned, scaled roof: drops that heed shelters never stand inside it, the
+// rest fall through it, and a disabled shelter shelters nothing.
+TEST_F(Particles, DropsThatHeedSheltersEndAtThemOthersFallThrough) {
+  SceneObject* cab = engine->CreateObject("Cab");
+  cab->GetTransform().SetPositionAndRotation({1.0f, 1.0f, 0.0f}, glm::angleAxis(0.6f, glm::vec3(0, 1, 0)));
+  cab->GetTransform().SetLocalScale({2.0f, 1.0f, 1.0f});
+  auto* shelter = cab->AddComponent<ParticleShelter>();
+  shelter->Center = {0.0f, 0.5f, 0.0f};
+  shelter->Size = {1.5f, 1.0f, 2.0f};
+  auto inside = [&](glm::vec3 world) {
+    const glm::vec3 local = cab->GetTransform().InverseTransformPoint(world) - shelter->Center;
+    return std::abs(local.x) <= 0.75f && std::abs(local.y) <= 0.5f && std::abs(local.z) <= 1.0f;
+  };
+  auto rain = [&](bool heeds) {
+    ParticleSystem* system = MakeSystem(2000.0f, 1.0f, 4000);
+    system->GetTransform().SetPositionAndRotation({1.0f, 6.0f, 0.0f}, glm::angleAxis(3.14159265f, glm::vec3(1, 0, 0)));
+    system->BoxEmitter = {8.0f, 0.1f, 8.0f};
+    system->ConeAngleDegrees = 0.0f;
+    system->StartSpeed = 8.0f;
+    system->StopsAtShelters = heeds;
+    return system;
+  };
+  ParticleSystem* heeding = rain(true);
+  ParticleSystem* ignoring = rain(false);
+  auto countInside = [&](const ParticleSystem* system) {
+    int n = 0;
+    for (const Particle& p : simulation.Particles(*system)->Particles) n += inside(p.Position);
+    return n;
+  };
+  RunFor(1.0);
+  EXPECT_EQ(countInside(heeding), 0);
+  EXPECT_GT(countInside(ignoring), 10);
+  // Beside the roof the drops still reach the ground.
+  int below = 0;
+  for (const Particle& p : simulation.Particles(*heeding)->Particles) below += p.Position.y < 1.0f;
+  EXPECT_GT(below, 100);
+
+  shelter->SetEnabled(false);
+  RunFor(0.1);
+  EXPECT_GT(countInside(heeding), 10);
 }
 
 }  // namespace
