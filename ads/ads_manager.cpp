@@ -7,6 +7,7 @@
 #include "platform/ads_sdk/mobile_ads.h"
 #include "platform/ads_sdk/rewarded_video_ad.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/persistent_instance.h"
 #include "platform/prefs/preference_store.h"
 
 namespace dm {
@@ -23,13 +24,8 @@ AdsManager* AdsManager::Instance() {
 }
 
 void AdsManager::OnCreate() {
-  if (instance.Get()) {
-    // A later scene's copy: it goes before it touches the SDK or the preference store.
-    GetEngine().DestroyImmediate(&Object());
-    return;
-  }
-  instance = HandleAs<AdsManager>();
-  GetEngine().MarkSurvivesSceneLoad(&Object());
+  // A later scene's copy goes before it touches the SDK or the preference store.
+  if (!ClaimPersistentInstance(instance, *this)) return;
 
   PreferenceStore& prefs = PreferenceStore::Current();
   if (!prefs.HasKey("Gdpr")) prefs.SetString("Gdpr", "ShowRelevant");
@@ -74,19 +70,17 @@ void AdsManager::OnDestroy() {
 void AdsManager::ShowRewardedVideoAd() { StartSequence(kAttempt); }
 
 Sequence AdsManager::RewardedVideoAdHandler() {
-  bool shown = false;
   int requests = 0;
   for (;;) {
     if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) {
       // The outcome comes later, through the rewarded event.
-      shown = true;
       rewardBasedVideo->Show();
       co_return;
     }
     RequestRewardBasedVideo();
     ++requests;
     co_await WaitRealSeconds(1.0);
-    if (requests >= 2 && !shown) {
+    if (requests >= 2) {
       RewardedVideoAdResult(false);
       co_return;
     }

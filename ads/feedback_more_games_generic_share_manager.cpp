@@ -4,6 +4,7 @@
 #include "platform/bridge/android_intent.h"
 #include "platform/bridge/url_opener.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/persistent_instance.h"
 
 namespace dm {
 namespace {
@@ -20,12 +21,7 @@ FeedbackMoreGamesGenericShareManager* FeedbackMoreGamesGenericShareManager::Inst
 }
 
 void FeedbackMoreGamesGenericShareManager::OnCreate() {
-  if (instance.Get()) {
-    GetEngine().DestroyImmediate(&Object());
-    return;
-  }
-  instance = HandleAs<FeedbackMoreGamesGenericShareManager>();
-  GetEngine().MarkSurvivesSceneLoad(&Object());
+  ClaimPersistentInstance(instance, *this);
 }
 
 void FeedbackMoreGamesGenericShareManager::OpenFeedback() {

@@ -1,21 +1,11 @@
 #include "app/command_line.h"
 
-#include <cmath>
+#include <cstdio>
 
+#include "platform/engine/parse_number.h"
 #include "platform/engine/platform_services.h"
 
 namespace dm {
-namespace {
-bool ParsePositive(const std::string& text, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && std::isfinite(out) && out > 0;
-  } catch (...) {
-    return false;
-  }
-}
-}  // namespace
 
 std::string UsageText(const std::string& program) {
   return "Usage: " + program + " [options]\n"
@@ -71,8 +61,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--audio-capture") {
       if (auto v = value("--audio-capture")) line.Options.AudioCapture = *v;
     } else if (a == "--run-seconds") {
-      if (auto v = value("--run-seconds"); v && !ParsePositive(*v, line.Options.RunSeconds))
-        line.Error = "--run-seconds needs a positive number, not \"" + *v + "\"";
+      if (auto v = value("--run-seconds")) {
+        const std::optional<double> seconds = ParseFiniteNumber(*v);
+        if (!seconds || *seconds <= 0)
+          line.Error = "--run-seconds needs a positive number, not \"" + *v + "\"";
+        else
+          line.Options.RunSeconds = *seconds;
+      }
     } else if (a == "--size") {
       if (auto v = value("--size")) {
         int w = 0, h = 0;

@@ -3,6 +3,7 @@
 #include "ads/ads_automation.h"
 #include "core/game_controller.h"
 #include "core/save_file.h"
+#include "core/truck_game_data_json.h"
 #include "platform/automation/automation_driver.h"
 #include "startup/startup_scenes.h"
 #ifdef DM_HAVE_TEST_DRIVE
@@ -17,15 +18,8 @@ nlohmann::json SaveRecordJson() {
   bool missing = false;
   const auto record = SaveFile::Load(GameController::SavePath(), &error, &missing);
   if (!record) return {{"present", false}, {"missing", missing}, {"reason", error}};
-  nlohmann::json j = {{"present", true},
-                      {"TotalCash", record->TotalCash},
-                      {"IsTrucksDataPopulated", record->IsTrucksDataPopulated},
-                      {"TotalTrucks", record->TotalTrucks},
-                      {"CurrentTruck", record->CurrentTruck}};
-  if (record->TruckUnlockedOrNot)
-    j["TruckUnlockedOrNot"] = *record->TruckUnlockedOrNot;
-  else
-    j["TruckUnlockedOrNot"] = nullptr;
+  nlohmann::json j = {{"present", true}};
+  PutTruckGameDataFields(*record, j);
   return j;
 }
 

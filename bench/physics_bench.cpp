@@ -144,10 +144,6 @@ struct GameWorld {
 
 // ------------------------------------------------------------------ bare Bullet
 
-btScalar BoxMargin(const glm::vec3& half) {
-  return std::min(btScalar(0.04), btScalar(0.2f * std::min(half.x, std::min(half.y, half.z))));
-}
-
 struct BareWorld {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -164,14 +160,14 @@ struct BareWorld {
 
   static void Tune(btRigidBody& body, btCollisionShape& shape) {
     body.setSleepingThresholds(dm::PhysicsWorld::DefaultSleepLinearSpeed, dm::PhysicsWorld::DefaultSleepAngularSpeed);
-    body.setDamping(0.0f, 1.0f - std::exp(-0.05f));
+    body.setDamping(dm::DampingFor(dm::Rigidbody::DefaultDrag), dm::DampingFor(dm::Rigidbody::DefaultAngularDrag));
     btVector3 mn, mx;
     shape.getAabb(btTransform::getIdentity(), mn, mx);
     const btVector3 e = mx - mn;
     const btScalar minExtent = std::min(e.x(), std::min(e.y(), e.z()));
-    body.setCcdMotionThreshold(0.5f * minExtent);
-    body.setCcdSweptSphereRadius(0.2f * minExtent);
-    body.setFriction(0.6f);
+    body.setCcdMotionThreshold(dm::PhysicsWorld::CcdMotionThresholdShare * minExtent);
+    body.setCcdSweptSphereRadius(dm::PhysicsWorld::CcdSweptSphereRadiusShare * minExtent);
+    body.setFriction(dm::Collider::DefaultFriction);
   }
 
   BareWorld() {
@@ -187,13 +183,13 @@ struct BareWorld {
     btRigidBody::btRigidBodyConstructionInfo terrainInfo(0, nullptr, terrainShape.get());
     terrainInfo.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), dm::ToBullet(kTerrainCorner) + middle);
     terrain = std::make_unique<btRigidBody>(terrainInfo);
-    terrain->setFriction(0.6f);
+    terrain->setFriction(dm::Collider::DefaultFriction);
     world.addRigidBody(terrain.get());
 
     for (const BoxSpec& b : kTruckBoxes) {
       const glm::vec3 half = b.Size * 0.5f;
       boxes.push_back(std::make_unique<btBoxShape>(dm::ToBullet(half)));
-      boxes.back()->setMargin(BoxMargin(half));
+      boxes.back()->setMargin(dm::BoxCollider::MarginFor(half));
       truckShape.addChildShape(btTransform(btQuaternion::getIdentity(), dm::ToBullet(b.Center - kTruckCenterOfMass)),
                                boxes.back().get());
     }
@@ -211,7 +207,7 @@ struct BareWorld {
       const glm::vec3 half = b.Size * 0.5f;
       boxes.push_back(std::make_unique<btBoxShape>(dm::ToBullet(half)));
       btBoxShape& shape = *boxes.back();
-      shape.setMargin(BoxMargin(half));
+      shape.setMargin(dm::BoxCollider::MarginFor(half));
       shape.calculateLocalInertia(kCargoMass, inertia);
       btRigidBody::btRigidBodyConstructionInfo info(kCargoMass, nullptr, &shape, inertia);
       info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), dm::ToBullet(b.Center));
@@ -235,7 +231,6 @@ struct BareWorld {
   // The layer's rule for kinematic bodies, written out: one that stands still is put to sleep,
   // or it keeps its load awake.
   void Step() {
-    // A kinematic body that stands still is put to sleep, or it keeps its load awake.
     if (!driven && truck->getActivationState() != ISLAND_SLEEPING && truck->getLinearVelocity().isZero() &&
         truck->getAngularVelocity().isZero())
       truck->forceActivationState(ISLAND_SLEEPING);

@@ -118,7 +118,6 @@ struct BenchScene {
       std::fprintf(stderr, "render_bench: %s (run under xvfb-run -a)\n", error.c_str());
       std::exit(1);
     }
-    World->AddSystem(&Particles);
     QualitySettings::SetQualityLevel(3, true);
     RenderEnvironment::Current() = RenderEnvironment{};
     AddSun(*World, glm::normalize(glm::vec3(0.5f, -0.7f, 0.3f)));

@@ -50,7 +50,7 @@ struct Yard {
   explicit Yard(bool driving) {
     Truck = &Ground.PlaceTruck(DefaultTruckSpecs()[1], {128.0f, 122.0f}, 90.0f);
     // Three rows of three across the bed and one on top in the middle.
-    const float middle = Truck->Object().FindChild("Colliders/BedFloor")->GetTransform().LocalPosition().z;
+    const float middle = ProvingDriver::BedMiddleZ(*Truck);
     const glm::vec3 size{0.45f, 0.45f, 0.45f};
     for (int i = 0; i < 9; ++i)
       Ground.AddCargoBox(*Truck, {-0.6f + 0.6f * float(i % 3), middle - 0.5f + 0.5f * float(i / 3)}, size, 30.0f);

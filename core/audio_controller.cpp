@@ -4,21 +4,13 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/persistent_instance.h"
 #include "platform/engine/scene_object.h"
 #include "platform/prefs/preference_store.h"
 
 namespace dm {
 
 namespace {
-
-ComponentHandle<AudioSource> MakeSource(Engine& engine, SceneObject& parent, const char* name,
-                                        AudioMixerGroup* group, AudioClipPtr clip) {
-  SceneObject* object = engine.CreateObject(name, &parent);
-  AudioSource* source = object->AddComponent<AudioSource>();
-  source->OutputGroup = group;
-  source->Clip = std::move(clip);
-  return source->HandleAs<AudioSource>();
-}
 
 // Fills whatever the controller lacks from the platform: the audio system's mixer groups, two
 // sources on child objects, and the library's clips.
@@ -31,10 +23,10 @@ void ProvideContent(Engine& engine, AudioController& controller) {
   }
   SceneObject& object = controller.Object();
   if (!controller.SFX_AudioSource.Get())
-    controller.SFX_AudioSource = MakeSource(engine, object, "SFX", controller.SfxAMG, nullptr);
+    controller.SFX_AudioSource = AddChildSource(object, "SFX", nullptr, controller.SfxAMG)->HandleAs<AudioSource>();
   if (!controller.BtnClick_AudioSource.Get())
     controller.BtnClick_AudioSource =
-        MakeSource(engine, object, "BtnClick", controller.SfxAMG, SoundLibrary::Get("BtnClick"));
+        AddChildSource(object, "BtnClick", SoundLibrary::Get("BtnClick"), controller.SfxAMG)->HandleAs<AudioSource>();
   if (!controller.TrailerAttachClip) controller.TrailerAttachClip = SoundLibrary::Get("TrailerAttach");
   if (!controller.AchievementClip) controller.AchievementClip = SoundLibrary::Get("Achievement");
   if (!controller.ErrorClip) controller.ErrorClip = SoundLibrary::Get("Error");
@@ -57,13 +49,8 @@ AudioController* AudioController::Instance() {
 }
 
 void AudioController::OnCreate() {
-  if (AudioController* existing = instance.Get(); existing && existing != this) {
-    // Nothing of this object may be touched after this: it is gone.
-    GetEngine().DestroyImmediate(&Object());
-    return;
-  }
-  instance = HandleAs<AudioController>();
-  GetEngine().MarkSurvivesSceneLoad(&Object());
+  // Instance() may have recorded this very controller already, before its creation step ran.
+  ClaimPersistentInstance(instance, *this);
 }
 
 void AudioController::OnFirstFrame() {
@@ -82,7 +69,7 @@ void AudioController::PlaySFX(std::string_view sfxName) {
   AudioSource* effect = SFX_AudioSource.Get();
   if (effect && effect->IsPlaying()) effect->Stop();
   if (sfxName == "BtnClick") {
-    if (AudioSource* click = BtnClick_AudioSource.Get()) click->Play();
+    PlayButtonClick();
     return;
   }
   if (effect) {

@@ -3,6 +3,7 @@
 #include "core/save_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/persistent_instance.h"
 #include "platform/engine/platform_services.h"
 #include "platform/prefs/preference_store.h"
 
@@ -44,21 +45,10 @@ void GameController::ResetCrossSceneState() {
 void GameController::OnCreate() {
   GetEngine().SetTimeScale(1.0);
   Platform::SetScreenNeverSleeps(true);
-  if (instance.Get()) {
-    GetEngine().DestroyImmediate(&Object());
-    return;
-  }
-  instance = HandleAs<GameController>();
-  GetEngine().MarkSurvivesSceneLoad(&Object());
+  if (!ClaimPersistentInstance(instance, *this)) return;
   WriteFirstRunPreferences();
-
-  const SaveLoadResult loaded = SaveFile::LoadOrRecover(SavePath());
-  if (loaded.record) return;
-  if (!loaded.mustCreate) {
-    Log::Error("save", "the save file could not be read nor moved aside; it is left untouched: " + loaded.error);
-    return;
-  }
-  WriteRecord(NewRecord());
+  // The first read of the run: makes the record when there is none yet.
+  ReadRecord("the save file could not be read nor moved aside; it is left untouched");
 }
 
 void GameController::WriteFirstRunPreferences() {
@@ -102,11 +92,11 @@ TruckGameData GameController::NewRecord() const {
   return record;
 }
 
-std::optional<TruckGameData> GameController::ReadRecord() {
+std::optional<TruckGameData> GameController::ReadRecord(std::string_view stuck) {
   SaveLoadResult loaded = SaveFile::LoadOrRecover(SavePath());
   if (loaded.record) return std::move(loaded.record);
   if (!loaded.mustCreate) {
-    Log::Error("save", "the save file cannot be read nor moved aside; the change is not written: " + loaded.error);
+    Log::Error("save", std::string(stuck) + ": " + loaded.error);
     return std::nullopt;
   }
   // The file vanished or was unreadable (and is now aside): carry on from a new record, so the

@@ -60,8 +60,9 @@ class GameController : public Component {
  private:
   // The record on disk, or a new one when none can be read (the unreadable file is moved
   // aside first). Empty only when an unreadable file could not be moved: then nothing may be
-  // written.
-  std::optional<TruckGameData> ReadRecord();
+  // written, and `stuck` is logged as the error, followed by the reason.
+  std::optional<TruckGameData> ReadRecord(
+      std::string_view stuck = "the save file cannot be read nor moved aside; the change is not written");
   void WriteRecord(const TruckGameData& record);
   TruckGameData NewRecord() const;
   void WriteFirstRunPreferences();

@@ -1,7 +1,5 @@
 #include "core/save_file.h"
 
-#include <ctime>
-
 #include "platform/engine/log.h"
 #include "platform/files/atomic_file.h"
 
@@ -70,14 +68,7 @@ SaveLoadResult SaveFile::LoadOrRecover(const std::filesystem::path& path,
 
 std::filesystem::path SaveFile::AsidePath(const std::filesystem::path& path,
                                           std::chrono::system_clock::time_point when, int attempt) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  std::string name = path.string() + ".unreadable-" + stamp;
-  if (attempt > 1) name += "-" + std::to_string(attempt);
-  return name;
+  return UnreadableAsideName(path, when, attempt);
 }
 
 }  // namespace dm

@@ -1,6 +1,6 @@
 #include "platform/ads_sdk/ads_sdk_automation.h"
 
-#include <cmath>
+#include <optional>
 #include <ostream>
 
 #include "platform/ads_sdk/ads_sdk_core.h"
@@ -10,7 +10,7 @@
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
-#include "platform/host/frame_runner.h"
+#include "platform/engine/parse_number.h"
 
 namespace dm {
 namespace {
@@ -73,21 +73,15 @@ void RegisterAdsSdkAutomation(AutomationDriver& driver) {
         double timeout = shown->Remaining() + 5.0;
         if (args.size() > 1) return CommandResult::Failure("usage: ad-watch [TIMEOUT]");
         if (args.size() == 1) {
-          try {
-            std::size_t used = 0;
-            timeout = std::stod(args[0], &used);
-            if (used != args[0].size() || !std::isfinite(timeout) || timeout < 0) throw std::invalid_argument("");
-          } catch (const std::exception&) {
-            return CommandResult::Failure("usage: ad-watch [TIMEOUT] (seconds >= 0)");
-          }
+          const std::optional<double> given = ParseFiniteNumber(args[0]);
+          if (!given || *given < 0) return CommandResult::Failure("usage: ad-watch [TIMEOUT] (seconds >= 0)");
+          timeout = *given;
         }
-        const double start = engine.Time().RealTime;
-        while (AdsSdkRuntime::Current() && AdsSdkRuntime::Current()->Core().IsShowing()) {
-          if (engine.Time().RealTime - start > timeout || driver.Runner().QuitRequested())
-            return CommandResult::Failure("the video was still on screen after " + std::to_string(timeout) + " s");
-          driver.Runner().RunOneFrame();
-        }
-        out << nlohmann::json{{"watched", engine.Time().RealTime - start}}.dump() << std::endl;
+        const std::optional<double> watched = driver.RunUntil(
+            [] { return !(AdsSdkRuntime::Current() && AdsSdkRuntime::Current()->Core().IsShowing()); }, timeout);
+        if (!watched)
+          return CommandResult::Failure("the video was still on screen after " + std::to_string(timeout) + " s");
+        out << nlohmann::json{{"watched", *watched}}.dump() << std::endl;
         return CommandResult::Success();
       });
   driver.RegisterCommand("ad-close", "ad-close   close the video on screen with its close button",

@@ -1,24 +1,15 @@
 #include "platform/ads_sdk/ads_sdk_settings.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <atomic>
 #include <mutex>
 #include <optional>
 
 #include "platform/engine/log.h"
+#include "platform/engine/parse_number.h"
 
 namespace dm {
 namespace {
-
-std::optional<double> ParseNumber(std::string_view text) {
-  const std::string copy(text);
-  if (copy.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 std::mutex gMutex;
 std::optional<AdsSdkSettings> gSettings;  // from the environment on first use
@@ -40,7 +31,7 @@ bool AdsSdkSettings::Set(std::string_view name, std::string_view value, std::str
     Lockstep = value == "1";
     return true;
   }
-  const std::optional<double> number = ParseNumber(value);
+  const std::optional<double> number = ParseFiniteNumber(value);
   if (name == "fill-rate") {
     if (!number || *number < 0.0 || *number > 1.0) return fail("needs a number from 0 to 1");
     FillRate = *number;

@@ -20,6 +20,11 @@ AdsSdkCore* LiveCore() {
   return runtime ? &runtime->Core() : nullptr;
 }
 
+// Whole seconds, rounded up: the count never shows 0 while the reward is still to come.
+std::string CountdownText(double seconds) {
+  return "Reward in " + std::to_string(int(std::ceil(seconds))) + " s";
+}
+
 }  // namespace
 
 double HouseVideoPlayer::Remaining() const {
@@ -37,7 +42,7 @@ void HouseVideoPlayer::OnFrame() {
 
 void HouseVideoPlayer::Refresh() {
   const double remaining = Remaining();
-  if (Text* text = Countdown.Get()) text->Content = "Reward in " + std::to_string(int(std::ceil(remaining))) + " s";
+  if (Text* text = Countdown.Get()) text->Content = CountdownText(remaining);
   if (Image* fill = ProgressFill.Get()) fill->SetFillAmount(float(1.0 - remaining / Duration));
 }
 
@@ -95,7 +100,7 @@ ObjectHandle BuildHouseVideo(Engine& engine, const AdsSdkSettings& settings) {
   player->ClickThroughUrl = settings.ClickThroughUrl;
   player->Countdown = countdown->HandleAs<Text>();
   player->ProgressFill = fill->HandleAs<Image>();
-  countdown->Content = "Reward in " + std::to_string(int(std::ceil(settings.VideoSeconds))) + " s";
+  countdown->Content = CountdownText(settings.VideoSeconds);
 
   const ComponentHandle<HouseVideoPlayer> target = player->HandleAs<HouseVideoPlayer>();
   close->OnClick.AddListener([target] {

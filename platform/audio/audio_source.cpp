@@ -69,4 +69,14 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
+AudioSource* AddChildSource(SceneObject& parent, const char* name, AudioClipPtr clip, AudioMixerGroup* group,
+                            bool loop) {
+  SceneObject* object = parent.GetEngine().CreateObject(name, &parent);
+  auto* source = object->AddComponent<AudioSource>();
+  source->Clip = std::move(clip);
+  source->Loop = loop;
+  source->OutputGroup = group;
+  return source;
+}
+
 }  // namespace dm

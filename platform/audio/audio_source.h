@@ -16,6 +16,7 @@ namespace dm {
 
 class AudioMixerGroup;
 class AudioSystem;
+class SceneObject;
 
 class AudioSource final : public Component {
  public:
@@ -51,5 +52,10 @@ class AudioSource final : public Component {
   VoiceId voice_ = 0;
   std::vector<VoiceId> oneShots_;
 };
+
+// A source on a new child object of `parent` named `name`, playing into `group`: how a
+// component that makes its own sounds gets the sources for them.
+AudioSource* AddChildSource(SceneObject& parent, const char* name, AudioClipPtr clip, AudioMixerGroup* group,
+                            bool loop = false);
 
 }  // namespace dm

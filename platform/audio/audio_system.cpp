@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/wav_capture_backend.h"
@@ -17,7 +18,7 @@ constexpr std::size_t MaxPlayedLog = 4096;
 constexpr double EndTolerance = 1e-3;
 
 float SourceVolume(const AudioSource& s, float scale) { return std::clamp(s.Volume, 0.0f, 1.0f) * scale; }
-float SourcePitch(const AudioSource& s) { return s.Pitch > 0.01f ? std::min(s.Pitch, 8.0f) : 0.01f; }
+float SourcePitch(const AudioSource& s) { return ClampPitch(s.Pitch); }
 
 }  // namespace
 
@@ -84,21 +85,25 @@ VoiceId AudioSystem::StartVoice(AudioSource& source, AudioClipPtr clip, bool one
   v.Loop = !oneShot && source.Loop;
   v.Group = GroupIndex(source.OutputGroup);
   commands_.push_back(StartCommand(v));
-  if (played_.size() == MaxPlayedLog) played_.erase(played_.begin());
+  if (played_.size() == MaxPlayedLog) played_.pop_front();
   played_.push_back({v.Clip->Name(), source.Object().Path(), Now()});
   voices_.push_back(std::move(v));
   return voices_.back().Id;
 }
 
-void AudioSystem::StopVoice(VoiceId id) {
-  auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.Id == id; });
-  if (it == voices_.end()) return;
+MixCommand AudioSystem::StopCommand(VoiceId id, double now) {
   MixCommand c;
   c.Type = MixCommand::Kind::Stop;
-  c.RealTime = Now();
+  c.RealTime = now;
   c.Voice = id;
-  commands_.push_back(std::move(c));
-  voices_.erase(it);
+  return c;
+}
+
+void AudioSystem::StopVoice(VoiceId id) {
+  Voice* v = Find(id);
+  if (!v) return;
+  commands_.push_back(StopCommand(id, Now()));
+  voices_.erase(voices_.begin() + (v - voices_.data()));
 }
 
 bool AudioSystem::CatchUp(Voice& v, double now) const {
@@ -129,15 +134,19 @@ double AudioSystem::VoiceTime(VoiceId id) {
   return Find(id)->Position / AudioClip::SampleRate;
 }
 
-void AudioSystem::SendGroupGains() {
+void AudioSystem::AppendGroupGains(std::vector<MixCommand>& out, double now) const {
   for (std::size_t i = 0; i < mixer_->GroupCount(); ++i) {
     MixCommand c;
     c.Type = MixCommand::Kind::SetGroupGain;
-    c.RealTime = Now();
+    c.RealTime = now;
     c.Group = int(i);
     c.Volume = mixer_->EffectiveGain(mixer_->GroupAt(i));
-    commands_.push_back(std::move(c));
+    out.push_back(std::move(c));
   }
+}
+
+void AudioSystem::SendGroupGains() {
+  AppendGroupGains(commands_, Now());
   sentRevision_ = mixer_->Revision();
 }
 
@@ -148,11 +157,7 @@ void AudioSystem::Render() {
     const AudioSource* source = v.Source.Get();
     if (!source) {
       // Sources stop when they go; this only catches one removed without being disabled.
-      MixCommand c;
-      c.Type = MixCommand::Kind::Stop;
-      c.RealTime = now;
-      c.Voice = v.Id;
-      commands_.push_back(std::move(c));
+      commands_.push_back(StopCommand(v.Id, now));
       voices_.erase(voices_.begin() + std::ptrdiff_t(i));
       continue;
     }
@@ -207,14 +212,7 @@ bool AudioSystem::EnableCapture(const std::filesystem::path& file, std::string* 
   const double now = Now();
   for (Voice& v : voices_)
     if (CatchUp(v, now)) replay.push_back(StartCommand(v));
-  for (std::size_t i = 0; i < mixer_->GroupCount(); ++i) {
-    MixCommand c;
-    c.Type = MixCommand::Kind::SetGroupGain;
-    c.RealTime = now;
-    c.Group = int(i);
-    c.Volume = mixer_->EffectiveGain(mixer_->GroupAt(i));
-    replay.push_back(std::move(c));
-  }
+  AppendGroupGains(replay, now);
   capture->Process(replay, now);
   capture_ = std::move(capture);
   Log::Info("audio", "capturing the game's sound to \"" + file.string() + "\"");
@@ -228,8 +226,8 @@ void AudioSystem::DisableCapture() {
 }
 
 std::vector<PlayedSound> AudioSystem::TakePlayedSounds() {
-  std::vector<PlayedSound> out;
-  out.swap(played_);
+  std::vector<PlayedSound> out(std::make_move_iterator(played_.begin()), std::make_move_iterator(played_.end()));
+  played_.clear();
   return out;
 }
 

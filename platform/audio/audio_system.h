@@ -11,6 +11,7 @@
 // Create it after the engine and destroy it before: it registers itself with the engine, and
 // the host destroys every object (stopping their sources) before the system goes.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -93,8 +94,11 @@ class AudioSystem final : public EngineSystem {
   // Advances a voice to the engine's current real time; false once a one-off voice has ended.
   bool CatchUp(Voice& voice, double now) const;
   int GroupIndex(const AudioMixerGroup* group) const;
+  // The frame's batch and a new capture's replay both carry every group's level.
+  void AppendGroupGains(std::vector<MixCommand>& out, double now) const;
   void SendGroupGains();
   MixCommand StartCommand(const Voice& voice) const;
+  static MixCommand StopCommand(VoiceId id, double now);
   void Deliver();
 
   Engine& engine_;
@@ -104,7 +108,8 @@ class AudioSystem final : public EngineSystem {
   bool outputOpen_ = false;
   std::vector<Voice> voices_;
   std::vector<MixCommand> commands_;
-  std::vector<PlayedSound> played_;
+  // Full once a session runs without a script taking it: dropping the oldest must stay cheap.
+  std::deque<PlayedSound> played_;
   std::uint64_t sentRevision_ = 0;
   VoiceId nextVoice_ = 1;
 };

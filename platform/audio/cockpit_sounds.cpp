@@ -48,16 +48,6 @@ std::vector<double> EnginePhases() {
   return phases;
 }
 
-// Runs a filter over a loop twice and keeps the second pass, so its state at the seam is the
-// state the loop's own end leaves: the filtered loop stays seamless.
-template <class Filter>
-std::vector<float> FilterCircular(const std::vector<float>& x, Filter filter) {
-  std::vector<float> y(x.size());
-  for (int pass = 0; pass < 2; ++pass)
-    for (std::size_t i = 0; i < x.size(); ++i) y[i] = filter.Process(x[i]);
-  return y;
-}
-
 // Two (or one) band-limited sawtooth reeds through the horn's bell: the body of a horn.
 std::vector<float> HornVoice(double length, double lowHz, double highHz, std::uint64_t seed) {
   const std::size_t n = Frames(length);

@@ -1,6 +1,7 @@
 #pragma once
 // What the game thread tells the mixing core. The audio system turns sources and mixer levels
 // into these once per frame; every output applies them in order.
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/audio/audio_clip.h"
@@ -8,6 +9,14 @@
 namespace dm {
 
 using VoiceId = std::uint32_t;  // 0 is no voice
+
+// The playback rates a source may ask for, and the only ones a voice ever plays at: the game
+// side and the mixing core both bring a pitch into this range, and a NaN goes to the slowest.
+constexpr float MinPlaybackPitch = 0.01f;
+constexpr float MaxPlaybackPitch = 8.0f;
+inline float ClampPitch(float pitch) {
+  return pitch > MinPlaybackPitch ? std::min(pitch, MaxPlaybackPitch) : MinPlaybackPitch;
+}
 
 struct MixCommand {
   enum class Kind : std::uint8_t {

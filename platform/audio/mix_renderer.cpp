@@ -6,12 +6,9 @@
 namespace dm {
 namespace {
 
-constexpr float MinPitch = 0.01f;
-constexpr float MaxPitch = 8.0f;
 // The limiter leaves everything below this untouched.
 constexpr float LimiterKnee = 0.85f;
 
-float SanePitch(float pitch) { return pitch > MinPitch ? std::min(pitch, MaxPitch) : MinPitch; }
 float SaneVolume(float volume) { return volume > 0.0f ? volume : 0.0f; }
 int SaneGroup(int group) { return group >= 0 && group < AudioMixer::MaxGroups ? group : 0; }
 
@@ -40,7 +37,7 @@ void MixRenderer::Apply(const MixCommand& c) {
       v.Clip = c.Clip;
       v.Position = std::clamp(c.Position, 0.0, double(c.Clip->FrameCount() - 1));
       v.Volume = SaneVolume(c.Volume);
-      v.Pitch = SanePitch(c.Pitch);
+      v.Pitch = ClampPitch(c.Pitch);
       v.Loop = c.Loop;
       v.Group = SaneGroup(c.Group);
       voices_.push_back(std::move(v));
@@ -52,7 +49,7 @@ void MixRenderer::Apply(const MixCommand& c) {
     case MixCommand::Kind::Update:
       if (Voice* v = Find(c.Voice)) {
         v->Volume = SaneVolume(c.Volume);
-        v->Pitch = SanePitch(c.Pitch);
+        v->Pitch = ClampPitch(c.Pitch);
         v->Loop = c.Loop;
         v->Group = SaneGroup(c.Group);
       }

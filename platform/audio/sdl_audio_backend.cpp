@@ -18,6 +18,8 @@ struct SdlAudioBackend::Impl {
   std::mutex Mutex;
   std::vector<MixCommand> Pending;        // game thread → device thread, under Mutex
   std::vector<AudioClipPtr> Returned;     // device thread → game thread, under Mutex
+  // Game thread only: what came back, swapped out of Returned and released outside the lock.
+  std::vector<AudioClipPtr> Dropped;
 
   // Device thread only.
   MixRenderer Renderer;
@@ -27,6 +29,7 @@ struct SdlAudioBackend::Impl {
     Pending.reserve(256);
     Inbox.reserve(256);
     Returned.reserve(MixRenderer::DefaultVoiceCapacity * 2);
+    Dropped.reserve(MixRenderer::DefaultVoiceCapacity * 2);
   }
 
   static void Callback(void* user, Uint8* stream, int length) {
@@ -86,14 +89,14 @@ bool SdlAudioBackend::Open(std::string* error) {
 
 void SdlAudioBackend::Process(std::span<const MixCommand> commands, double) {
   if (!impl_->Device) return;
-  std::vector<AudioClipPtr> returned;
   {
     std::lock_guard lock(impl_->Mutex);
     impl_->Pending.insert(impl_->Pending.end(), commands.begin(), commands.end());
-    returned.swap(impl_->Returned);
-    impl_->Returned.reserve(MixRenderer::DefaultVoiceCapacity * 2);
+    // Dropped is empty, so the swap hands the device thread back a full-capacity, empty vector.
+    impl_->Returned.swap(impl_->Dropped);
   }
-  // `returned` goes out of scope here, on the game thread.
+  // The clips are let go here, on the game thread; both vectors keep their capacity.
+  impl_->Dropped.clear();
 }
 
 void SdlAudioBackend::Close() {

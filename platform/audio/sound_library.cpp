@@ -1,6 +1,6 @@
 #include "platform/audio/sound_library.h"
 
-#include <map>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -36,6 +36,13 @@ constexpr Entry Entries[] = {
     {"ReverseBeep", &sounds::ReverseBeep, true},
 };
 
+struct Slot {
+  std::once_flag Once;
+  AudioClipPtr Clip;
+};
+// Constant-initialised, so a Get from another file's static set-up finds it ready.
+constinit Slot Made[std::size(Entries)];
+
 const Entry* FindEntry(std::string_view name) {
   for (const Entry& e : Entries)
     if (e.Name == name) return &e;
@@ -52,12 +59,11 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
     Log::Warning("audio", "no sound named \"" + std::string(name) + "\" in the library (known: " + known + ")");
     return nullptr;
   }
-  static std::mutex mutex;
-  static std::map<std::string_view, AudioClipPtr> made;
-  std::lock_guard lock(mutex);
-  AudioClipPtr& clip = made[entry->Name];
-  if (!clip) clip = entry->Make();
-  return clip;
+  // One gate per sound: each is still made exactly once, but a game-thread Get of a quick
+  // sound never waits while the preloading thread makes the music.
+  Slot& slot = Made[std::size_t(entry - Entries)];
+  std::call_once(slot.Once, [&] { slot.Clip = entry->Make(); });
+  return slot.Clip;
 }
 
 bool SoundLibrary::Has(std::string_view name) { return FindEntry(name) != nullptr; }

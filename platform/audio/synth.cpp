@@ -4,15 +4,9 @@
 #include <cmath>
 
 namespace dm::synth {
-namespace {
-
-
-struct Coefficients {
-  double b0, b1, b2, a1, a2;
-};
 
 // The usual audio-cookbook designs, normalised by a0.
-Coefficients Design(int kind, double hz, double q) {
+Biquad::Coefficients Biquad::Design(int kind, double hz, double q) {
   hz = std::clamp(hz, 5.0, Rate * 0.45);
   const double w = 2.0 * Pi * hz / Rate;
   const double cw = std::cos(w), alpha = std::sin(w) / (2.0 * std::max(q, 0.05));
@@ -26,6 +20,8 @@ Coefficients Design(int kind, double hz, double q) {
       return {alpha / a0, 0.0, -alpha / a0, -2 * cw / a0, (1 - alpha) / a0};
   }
 }
+
+namespace {
 
 void RemoveDcAndFade(std::vector<float>& x, double fadeOut) {
   Biquad blocker = Biquad::HighPass(25.0, 0.7071);
@@ -63,6 +59,20 @@ std::vector<float> Interleave(const Stereo& s) {
     out[2 * i + 1] = s.Right[i];
   }
   return out;
+}
+
+// The tail every clip shares once its first step (fades or mean) is done: the peak level set
+// over every channel, so a stereo clip keeps its balance.
+AudioClipPtr SetPeakAndMake(std::string name, std::vector<float> mono, double peakDb) {
+  Scale(mono, PeakGain(Peak(mono), peakDb));
+  return AudioClip::Create(std::move(name), 1, std::move(mono));
+}
+
+AudioClipPtr SetPeakAndMake(std::string name, Stereo& s, double peakDb) {
+  const float gain = PeakGain(std::max(Peak(s.Left), Peak(s.Right)), peakDb);
+  Scale(s.Left, gain);
+  Scale(s.Right, gain);
+  return AudioClip::Create(std::move(name), 2, Interleave(s));
 }
 
 }  // namespace
@@ -111,20 +121,14 @@ Biquad Biquad::BandPass(double hz, double q) {
   return f;
 }
 
-namespace {
-void Assign(double& b0, double& b1, double& b2, double& a1, double& a2, const Coefficients& c) {
-  b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2;
-}
-}  // namespace
-
-void Biquad::SetLowPass(double hz, double q) { Assign(b0_, b1_, b2_, a1_, a2_, Design(0, hz, q)); }
-void Biquad::SetHighPass(double hz, double q) { Assign(b0_, b1_, b2_, a1_, a2_, Design(1, hz, q)); }
-void Biquad::SetBandPass(double hz, double q) { Assign(b0_, b1_, b2_, a1_, a2_, Design(2, hz, q)); }
+void Biquad::SetLowPass(double hz, double q) { c_ = Design(0, hz, q); }
+void Biquad::SetHighPass(double hz, double q) { c_ = Design(1, hz, q); }
+void Biquad::SetBandPass(double hz, double q) { c_ = Design(2, hz, q); }
 
 float Biquad::Process(float x) {
-  const double y = b0_ * x + z1_;
-  z1_ = b1_ * x - a1_ * y + z2_;
-  z2_ = b2_ * x - a2_ * y;
+  const double y = c_.b0 * x + z1_;
+  z1_ = c_.b1 * x - c_.a1 * y + z2_;
+  z2_ = c_.b2 * x - c_.a2 * y;
   return float(y);
 }
 
@@ -145,32 +149,24 @@ Pan::Pan(double pan) {
 
 AudioClipPtr FinishOneShot(std::string name, std::vector<float> mono, double peakDb, double fadeOut) {
   RemoveDcAndFade(mono, fadeOut);
-  Scale(mono, PeakGain(Peak(mono), peakDb));
-  return AudioClip::Create(std::move(name), 1, std::move(mono));
+  return SetPeakAndMake(std::move(name), std::move(mono), peakDb);
 }
 
 AudioClipPtr FinishOneShot(std::string name, Stereo s, double peakDb, double fadeOut) {
   RemoveDcAndFade(s.Left, fadeOut);
   RemoveDcAndFade(s.Right, fadeOut);
-  const float gain = PeakGain(std::max(Peak(s.Left), Peak(s.Right)), peakDb);
-  Scale(s.Left, gain);
-  Scale(s.Right, gain);
-  return AudioClip::Create(std::move(name), 2, Interleave(s));
+  return SetPeakAndMake(std::move(name), s, peakDb);
 }
 
 AudioClipPtr FinishLoop(std::string name, std::vector<float> mono, double peakDb) {
   RemoveMean(mono);
-  Scale(mono, PeakGain(Peak(mono), peakDb));
-  return AudioClip::Create(std::move(name), 1, std::move(mono));
+  return SetPeakAndMake(std::move(name), std::move(mono), peakDb);
 }
 
 AudioClipPtr FinishLoop(std::string name, Stereo s, double peakDb) {
   RemoveMean(s.Left);
   RemoveMean(s.Right);
-  const float gain = PeakGain(std::max(Peak(s.Left), Peak(s.Right)), peakDb);
-  Scale(s.Left, gain);
-  Scale(s.Right, gain);
-  return AudioClip::Create(std::move(name), 2, Interleave(s));
+  return SetPeakAndMake(std::move(name), s, peakDb);
 }
 
 }  // namespace dm::synth

@@ -85,7 +85,12 @@ class Biquad {
   float Process(float x);
 
  private:
-  double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+  struct Coefficients {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+  };
+  static Coefficients Design(int kind, double hz, double q);
+
+  Coefficients c_;
   double z1_ = 0, z2_ = 0;
 };
 
@@ -99,6 +104,16 @@ class OnePole {
   float coefficient_;
   float state_ = 0.0f;
 };
+
+// Runs a filter over a loop twice and keeps the second pass, so its state at the seam is the
+// state the loop's own end leaves: the filtered loop stays seamless. Both passes read `x`.
+template <class Filter>
+std::vector<float> FilterCircular(const std::vector<float>& x, Filter filter) {
+  std::vector<float> y(x.size());
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < x.size(); ++i) y[i] = filter.Process(x[i]);
+  return y;
+}
 
 // Sum of sine partials approaching a sawtooth, stopping below `maxHz` so nothing aliases.
 float BandLimitedSaw(double cycles, double hz, double maxHz);

@@ -9,22 +9,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
+#include "platform/engine/parse_number.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/slider.h"
 #include "platform/host/frame_runner.h"
 
 namespace dm {
 namespace {
-
-bool ParseNumber(const std::string& text, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
 
 std::string JsonText(const nlohmann::json& value) {
   return value.is_string() ? value.get<std::string>() : value.dump();
@@ -33,10 +24,14 @@ std::string JsonText(const nlohmann::json& value) {
 // A value from a script matches a JSON value when it has the same text, or the same number.
 bool JsonMatches(const nlohmann::json& actual, const std::string& expected) {
   if (JsonText(actual) == expected) return true;
-  double number = 0;
-  if (actual.is_number() && ParseNumber(expected, number))
-    return std::abs(actual.get<double>() - number) <= 1e-4 * std::max(1.0, std::abs(number));
-  return false;
+  if (!actual.is_number()) return false;
+  const std::optional<double> number = ParseFiniteNumber(expected);
+  return number && std::abs(actual.get<double>() - *number) <= 1e-4 * std::max(1.0, std::abs(*number));
+}
+
+// The number of a command that takes exactly one.
+std::optional<double> OnlyNumber(const AutomationDriver::Arguments& args) {
+  return args.size() == 1 ? ParseFiniteNumber(args[0]) : std::nullopt;
 }
 
 CommandResult NeedArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage) {
@@ -95,6 +90,15 @@ AutomationDriver::Arguments AutomationDriver::Tokenize(const std::string& line) 
   return words;
 }
 
+std::optional<double> AutomationDriver::RunUntil(const std::function<bool()>& holds, double timeout) {
+  const double start = engine_.Time().RealTime;
+  while (!holds()) {
+    if (engine_.Time().RealTime - start > timeout || runner_.QuitRequested()) return std::nullopt;
+    runner_.RunOneFrame();
+  }
+  return engine_.Time().RealTime - start;
+}
+
 SceneObject* AutomationDriver::FindPath(const std::string& path, std::string* error) const {
   SceneObject* object = engine_.Find(path);
   if (!object && error) *error = "no object at \"" + path + "\" in scene \"" + engine_.ActiveSceneName() + "\"";
@@ -148,24 +152,21 @@ void AutomationDriver::RegisterBuiltins() {
     return CommandResult::Success();
   });
   RegisterCommand("advance", "advance SECONDS   run frames for that much real time", [this](const Arguments& args, std::ostream&) {
-    double seconds = 0;
-    if (args.size() != 1 || !ParseNumber(args[0], seconds) || seconds < 0)
-      return CommandResult::Failure("usage: advance SECONDS (a number >= 0)");
-    runner_.RunFor(seconds);
+    const std::optional<double> seconds = OnlyNumber(args);
+    if (!seconds || *seconds < 0) return CommandResult::Failure("usage: advance SECONDS (a number >= 0)");
+    runner_.RunFor(*seconds);
     return CommandResult::Success();
   });
   RegisterCommand("frames", "frames N   run N frames", [this](const Arguments& args, std::ostream&) {
-    double n = 0;
-    if (args.size() != 1 || !ParseNumber(args[0], n) || n < 0 || n != std::floor(n))
-      return CommandResult::Failure("usage: frames N (a whole number >= 0)");
-    for (long long i = 0; i < static_cast<long long>(n) && !runner_.QuitRequested(); ++i) runner_.RunOneFrame();
+    const std::optional<double> n = OnlyNumber(args);
+    if (!n || *n < 0 || *n != std::floor(*n)) return CommandResult::Failure("usage: frames N (a whole number >= 0)");
+    for (long long i = 0; i < static_cast<long long>(*n) && !runner_.QuitRequested(); ++i) runner_.RunOneFrame();
     return CommandResult::Success();
   });
   RegisterCommand("time-scale", "time-scale SCALE", [this](const Arguments& args, std::ostream&) {
-    double scale = 0;
-    if (args.size() != 1 || !ParseNumber(args[0], scale) || scale < 0)
-      return CommandResult::Failure("usage: time-scale SCALE (a number >= 0)");
-    engine_.SetTimeScale(scale);
+    const std::optional<double> scale = OnlyNumber(args);
+    if (!scale || *scale < 0) return CommandResult::Failure("usage: time-scale SCALE (a number >= 0)");
+    engine_.SetTimeScale(*scale);
     return CommandResult::Success();
   });
 
@@ -191,15 +192,15 @@ void AutomationDriver::RegisterBuiltins() {
   buttonCommand("release", &Button::Release);
 
   RegisterCommand("slide", "slide PATH VALUE", [this](const Arguments& args, std::ostream&) {
-    double value = 0;
-    if (args.size() != 2 || !ParseNumber(args[1], value)) return CommandResult::Failure("usage: slide PATH VALUE");
+    const std::optional<double> value = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::nullopt;
+    if (!value) return CommandResult::Failure("usage: slide PATH VALUE");
     std::string error;
     SceneObject* object = FindPath(args[0], &error);
     if (!object) return CommandResult::Failure(error);
     Slider* slider = object->GetComponent<Slider>();
     if (!slider) return CommandResult::Failure("\"" + args[0] + "\" has no slider");
     if (!slider->CanInteract()) return CommandResult::Failure("\"" + args[0] + "\" is not interactable");
-    slider->SetValue(float(value));
+    slider->SetValue(float(*value));
     return CommandResult::Success();
   });
 
@@ -352,40 +353,33 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   // Runs frames until the condition holds; fails after TIMEOUT seconds. Prints when it held.
-  auto waitCommand = [this](const char* name, std::function<bool(const std::string&)> holds) {
-    RegisterCommand(name, std::string(name) + " ARG TIMEOUT", [this, name, holds](const Arguments& args, std::ostream& out) {
-      double timeout = 0;
-      if (args.size() != 2 || !ParseNumber(args[1], timeout) || timeout < 0)
-        return CommandResult::Failure(std::string("usage: ") + name + " ARG TIMEOUT");
-      const double start = engine_.Time().RealTime;
-      while (!holds(args[0])) {
-        if (engine_.Time().RealTime - start > timeout || runner_.QuitRequested())
-          return CommandResult::Failure("\"" + args[0] + "\" did not hold within " + args[1] + " s");
-        runner_.RunOneFrame();
-      }
-      out << nlohmann::json{{"waited", engine_.Time().RealTime - start}, {"realTime", engine_.Time().RealTime}}.dump()
-          << std::endl;
+  const auto printWaited = [this](std::ostream& out, double waited) {
+    out << nlohmann::json{{"waited", waited}, {"realTime", engine_.Time().RealTime}}.dump() << std::endl;
+  };
+  auto waitCommand = [this, printWaited](const char* name, std::function<bool(const std::string&)> holds) {
+    RegisterCommand(name, std::string(name) + " ARG TIMEOUT",
+                    [this, name, holds, printWaited](const Arguments& args, std::ostream& out) {
+      const std::optional<double> timeout = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::nullopt;
+      if (!timeout || *timeout < 0) return CommandResult::Failure(std::string("usage: ") + name + " ARG TIMEOUT");
+      const std::optional<double> waited = RunUntil([&] { return holds(args[0]); }, *timeout);
+      if (!waited) return CommandResult::Failure("\"" + args[0] + "\" did not hold within " + args[1] + " s");
+      printWaited(out, *waited);
       return CommandResult::Success();
     });
   };
-  RegisterCommand("wait-text-contains", "wait-text-contains PATH TEXT TIMEOUT", [this](const Arguments& args, std::ostream& out) {
-    double timeout = 0;
-    if (args.size() != 3 || !ParseNumber(args[2], timeout) || timeout < 0)
-      return CommandResult::Failure("usage: wait-text-contains PATH TEXT TIMEOUT");
-    auto holds = [&] {
+  RegisterCommand("wait-text-contains", "wait-text-contains PATH TEXT TIMEOUT",
+                  [this, printWaited](const Arguments& args, std::ostream& out) {
+    const std::optional<double> timeout = args.size() == 3 ? ParseFiniteNumber(args[2]) : std::nullopt;
+    if (!timeout || *timeout < 0) return CommandResult::Failure("usage: wait-text-contains PATH TEXT TIMEOUT");
+    const std::optional<double> waited = RunUntil([&] {
       SceneObject* o = engine_.Find(args[0]);
       const Text* text = o ? o->GetComponent<Text>() : nullptr;
       return text && text->Content.find(args[1]) != std::string::npos;
-    };
-    const double start = engine_.Time().RealTime;
-    while (!holds()) {
-      if (engine_.Time().RealTime - start > timeout || runner_.QuitRequested())
-        return CommandResult::Failure("\"" + args[0] + "\" did not show " + nlohmann::json(args[1]).dump() +
-                                      " within " + args[2] + " s");
-      runner_.RunOneFrame();
-    }
-    out << nlohmann::json{{"waited", engine_.Time().RealTime - start}, {"realTime", engine_.Time().RealTime}}.dump()
-        << std::endl;
+    }, *timeout);
+    if (!waited)
+      return CommandResult::Failure("\"" + args[0] + "\" did not show " + nlohmann::json(args[1]).dump() +
+                                    " within " + args[2] + " s");
+    printWaited(out, *waited);
     return CommandResult::Success();
   });
   waitCommand("wait-scene", [this](const std::string& scene) { return engine_.ActiveSceneName() == scene; });

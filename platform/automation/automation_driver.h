@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ class AutomationDriver {
 
   // Splits a line into words; double quotes group words, backslash escapes.
   static Arguments Tokenize(const std::string& line);
+
+  // Runs frames until `holds` is true, checked before each frame: the seconds of real time that
+  // took, or nullopt once more than `timeout` seconds have passed (or the game quits) first.
+  std::optional<double> RunUntil(const std::function<bool()>& holds, double timeout);
 
   // The object at a path from the scene root ("Canvas/Panel/Button"), or an error.
   SceneObject* FindPath(const std::string& path, std::string* error) const;

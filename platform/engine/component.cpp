@@ -50,7 +50,6 @@ void Component::StartSequence(std::string_view name, std::any argument) {
 }
 
 void Component::StopSequence(std::string_view name) { GetEngine().StopSequences(*this, name); }
-void Component::StopAllSequences() { GetEngine().StopAllSequences(*this); }
 int Component::RunningSequenceCount(std::string_view name) const {
   return GetEngine().RunningSequenceCount(*this, name);
 }

@@ -45,6 +45,10 @@ class Component {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool IsCreated() const { return created_; }
+  // A slot the interface layout keeps this component's kind in (0 until it has been worked
+  // out), so the layout classifies each component once, not once a frame.
+  std::uint8_t CachedUiKind() const { return uiKind_; }
+  void CacheUiKind(std::uint8_t kind) const { uiKind_ = kind; }
 
   virtual void OnCreate() {}
   virtual void OnEnable() {}
@@ -65,7 +69,6 @@ class Component {
   void DefineSequence(std::string name, SequenceFactory factory);
   void StartSequence(std::string_view name, std::any argument = {});
   void StopSequence(std::string_view name);  // every running copy of that name
-  void StopAllSequences();
   int RunningSequenceCount(std::string_view name) const;
 
   // Named operations: what buttons bind to by name and what delayed calls run.
@@ -95,7 +98,8 @@ class Component {
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
   bool creationQueued_ = false;
-  bool removed_ = false;
+  mutable std::uint8_t uiKind_ = 0;  // the interface layout's classification; 0: not made yet
+  std::size_t registryIndex_ = 0;    // its place in the engine's component list
   std::vector<NamedSequence> sequences_;
   std::vector<NamedOperation> operations_;
 };

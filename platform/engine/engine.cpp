@@ -24,6 +24,13 @@ struct Engine::Posted {
   std::thread::id LogicThread = std::this_thread::get_id();
 };
 
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+  // Holding the snapshot keeps it alive even when a hook changes the list.
+  const std::shared_ptr<const std::vector<EngineSystem*>> systems = systemsSnapshot_;
+  for (EngineSystem* s : *systems) f(*s);
+}
+
 Engine::Engine(Clock& clock) : clock_(clock), previous_(gCurrent), posted_(std::make_unique<Posted>()) {
   slots_.emplace_back();  // index 0 stays empty: a zero handle is null
   lastClock_ = clock_.Now();
@@ -34,6 +41,8 @@ Engine::Engine(Clock& clock) : clock_(clock), previous_(gCurrent), posted_(std::
 
 Engine::~Engine() {
   Shutdown();
+  // Adopted systems go last in, first out, while the engine they unregister from still stands.
+  while (!adoptedSystems_.empty()) adoptedSystems_.pop_back();
   if (gCurrent == this) gCurrent = previous_;
 }
 
@@ -146,11 +155,7 @@ void Engine::DestroyNow(SceneObject& object) {
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     SceneObject* o = Resolve(*it);
     if (!o) continue;
-    for (const auto& c : o->components_) {
-      auto found = std::find(components_.begin(), components_.end(), c.get());
-      if (found != components_.end()) *found = nullptr;
-      componentsDirty_ = true;
-    }
+    for (const auto& c : o->components_) Unregister(*c);
     Slot& slot = slots_[it->Index];
     std::unique_ptr<SceneObject> dying = std::move(slot.Object);
     ++slot.Generation;
@@ -187,9 +192,7 @@ void Engine::FlushComponentRemovals() {
     Component* c = h.Get();
     if (!object || !c) continue;
     if (c->created_) c->OnDestroy();
-    auto found = std::find(components_.begin(), components_.end(), c);
-    if (found != components_.end()) *found = nullptr;
-    componentsDirty_ = true;
+    Unregister(*c);
     auto& list = object->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
   }
@@ -268,7 +271,15 @@ void Engine::EndBuild() {
 
 void Engine::RegisterComponent(Component& component) {
   component.id_ = gNextComponentId.fetch_add(1);
+  component.registryIndex_ = components_.size();
   components_.push_back(&component);
+}
+
+void Engine::Unregister(Component& component) {
+  // Nulled in place, so a walk under way keeps its indices; CompactComponents closes the gaps.
+  const std::size_t index = component.registryIndex_;
+  if (index < components_.size() && components_[index] == &component) components_[index] = nullptr;
+  componentsDirty_ = true;
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -361,7 +372,7 @@ void Engine::PerformSceneLoad() {
   pendingScene_.clear();
   auto it = scenes_.find(name);
   if (it == scenes_.end()) return;
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->SceneUnloading();
+  ForEachSystem([](EngineSystem& s) { s.SceneUnloading(); });
   FlushDestroys();
   const std::vector<ObjectHandle> roots = roots_;
   for (ObjectHandle h : roots)
@@ -373,7 +384,7 @@ void Engine::PerformSceneLoad() {
     SceneBuilder builder = it->second;
     builder(*this);
   }
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->SceneLoaded();
+  ForEachSystem([](EngineSystem& s) { s.SceneLoaded(); });
   // Building a scene is nobody's frame time: a slow build must not eat into the first real-time
   // wait of the new scene (an introduction line would be skipped), nor into its frame delta.
   lastClock_ = clock_.Now();
@@ -409,10 +420,21 @@ void Engine::SetFixedDeltaTime(double seconds) {
 void Engine::SetMaximumStepsPerFrame(int steps) { time_.MaximumStepsPerFrame = std::max(1, steps); }
 
 void Engine::AddSystem(EngineSystem* system) {
-  if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+  if (!system || std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+  systems_.push_back(system);
+  systemsSnapshot_ = std::make_shared<const std::vector<EngineSystem*>>(systems_);
 }
 void Engine::RemoveSystem(EngineSystem* system) {
-  systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+  const auto end = std::remove(systems_.begin(), systems_.end(), system);
+  if (end == systems_.end()) return;
+  systems_.erase(end, systems_.end());
+  systemsSnapshot_ = std::make_shared<const std::vector<EngineSystem*>>(systems_);
+}
+EngineSystem& Engine::AdoptSystem(std::unique_ptr<EngineSystem> system) {
+  EngineSystem& adopted = *system;
+  AddSystem(&adopted);
+  adoptedSystems_.push_back(std::move(system));
+  return adopted;
 }
 
 void Engine::PostToLogicThread(std::function<void()> work) {
@@ -461,6 +483,7 @@ void Engine::RunFirstFrames() {
 void Engine::CompactComponents() {
   if (!componentsDirty_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
   componentsDirty_ = false;
 }
 
@@ -491,11 +514,8 @@ void Engine::RunFrame() {
       break;
     }
     fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - time_.FixedDeltaTime);
-    time_.FixedTime += time_.FixedDeltaTime;
-    time_.InFixedStep = true;
     ForEachComponent([](Component& c) { c.OnPhysicsStep(); });
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->PhysicsStep(time_.FixedDeltaTime);
-    time_.InFixedStep = false;
+    ForEachSystem([this](EngineSystem& s) { s.PhysicsStep(time_.FixedDeltaTime); });
     ++steps;
   }
 
@@ -503,9 +523,9 @@ void Engine::RunFrame() {
   ForEachComponent([](Component& c) { c.OnFrame(); });
   RunSequences(SequencePhase::Frame);
   RunDelayedCalls();
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Frame(time_.DeltaTime, realDelta);
+  ForEachSystem([&](EngineSystem& s) { s.Frame(time_.DeltaTime, realDelta); });
   ForEachComponent([](Component& c) { c.OnAfterFrame(); });
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Render();
+  ForEachSystem([](EngineSystem& s) { s.Render(); });
   RunSequences(SequencePhase::EndOfFrame);
 
   FlushComponentRemovals();
@@ -613,22 +633,17 @@ void Engine::RunSequences(SequencePhase phase) {
                    sequences_.end());
 }
 
-void Engine::StopSequences(const Component& owner, std::string_view name) {
+void Engine::StopMatching(const Component& owner, const std::string_view* name) {
   for (auto& running : sequences_) {
-    if (running->OwnerId != owner.Id() || running->Stopped || running->Name != name) continue;
+    if (running->OwnerId != owner.Id() || running->Stopped || (name && running->Name != *name)) continue;
     running->Stopped = true;
     // A sequence that stops itself is finished by the scheduler once it suspends.
     if (!running->Resuming && running->Root) DestroyChain(std::exchange(running->Root, {}));
   }
 }
 
-void Engine::StopAllSequences(const Component& owner) {
-  for (auto& running : sequences_) {
-    if (running->OwnerId != owner.Id() || running->Stopped) continue;
-    running->Stopped = true;
-    if (!running->Resuming && running->Root) DestroyChain(std::exchange(running->Root, {}));
-  }
-}
+void Engine::StopSequences(const Component& owner, std::string_view name) { StopMatching(owner, &name); }
+void Engine::StopAllSequences(const Component& owner) { StopMatching(owner, nullptr); }
 
 int Engine::RunningSequenceCount(const Component& owner, std::string_view name) const {
   int n = 0;

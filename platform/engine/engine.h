@@ -2,7 +2,6 @@
 // The engine: the object pool, scenes by name, resources by path, time, the sequence
 // scheduler, delayed calls and the frame loop. One engine is current per thread; handles and
 // the game's instance accessors resolve through it.
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,11 +29,9 @@ struct TimeState {
   double RealDeltaTime = 0.0;  // this frame, real time
   double TimeScale = 1.0;
   double FixedDeltaTime = 1.0 / 50.0;
-  double FixedTime = 0.0;       // game time of the last physics step
   double MaximumDeltaTime = 1.0 / 3.0;  // a longer stall is dropped, not caught up
   int MaximumStepsPerFrame = 8;
   long long FrameCount = 0;
-  bool InFixedStep = false;
 };
 
 class Engine {
@@ -106,6 +103,10 @@ class Engine {
   // ---- systems
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
+  // The engine keeps the system and destroys it with itself, after every object is gone: a
+  // package that installs a system on an engine nobody gave one (Tweens::Init) has no other
+  // owner that is sure to outlive its engine's objects.
+  EngineSystem& AdoptSystem(std::unique_ptr<EngineSystem> system);
   template <class T>
   T* GetSystem() const {
     for (EngineSystem* s : systems_)
@@ -159,6 +160,7 @@ class Engine {
   void BeginBuild();
   void EndBuild();
   void RegisterComponent(Component& component);
+  void Unregister(Component& component);
   void ActivateComponent(Component& component);
   void DeactivateComponent(Component& component);
   void OnHierarchyActivated(SceneObject& object);
@@ -177,8 +179,12 @@ class Engine {
   void DestroyChain(Sequence::Handle root);
   bool WaitSatisfied(const WaitState& wait, SequencePhase phase) const;
   void PublishSequenceClock() const;
+  // Every matching running sequence of the owner stops; no name matches them all.
+  void StopMatching(const Component& owner, const std::string_view* name);
   template <class F>
   void ForEachComponent(F&& f);
+  template <class F>
+  void ForEachSystem(F&& f);
 
   Clock& clock_;
   Engine* previous_ = nullptr;
@@ -193,6 +199,12 @@ class Engine {
   std::vector<std::unique_ptr<RunningSequence>> sequences_;
   std::vector<DelayedCall> delayedCalls_;
   std::vector<EngineSystem*> systems_;
+  // What the hooks walk: the list as it stood when the walk began, so a system added or removed
+  // by a hook changes the next walk, not this one. Replaced only when the list changes, and
+  // shared so that a walk inside a walk keeps its own.
+  std::shared_ptr<const std::vector<EngineSystem*>> systemsSnapshot_ =
+      std::make_shared<const std::vector<EngineSystem*>>();
+  std::vector<std::unique_ptr<EngineSystem>> adoptedSystems_;
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::map<std::string, ResourceBuilder, std::less<>> resources_;
   std::string activeScene_;

@@ -13,10 +13,23 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
   AnchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
 }
 
+namespace {
+
+// The canvas of an object that is a canvas with no interface parent: such a canvas is drawn on
+// its own and is the whole reference area. A canvas inside another interface tree is laid out
+// like any other rect, and this gives nullptr for it.
+const Canvas* RootCanvasOf(const SceneObject& object) {
+  const Canvas* canvas = object.GetComponent<Canvas>();
+  if (!canvas) return nullptr;
+  const SceneObject* parent = object.Parent();
+  return !parent || !parent->GetComponent<RectTransform>() ? canvas : nullptr;
+}
+
+}  // namespace
+
 UiRect RectTransform::ParentRect() const {
   const SceneObject* parent = Object().Parent();
-  if (const Canvas* canvas = Object().GetComponent<Canvas>(); canvas && (!parent || !parent->GetComponent<RectTransform>()))
-    return {{0.0f, 0.0f}, canvas->Size()};
+  if (const Canvas* canvas = RootCanvasOf(Object())) return {{0.0f, 0.0f}, canvas->Size()};
   if (parent)
     if (const RectTransform* rect = parent->GetComponent<RectTransform>()) return rect->LocalRect();
   if (const Canvas* canvas = Object().GetComponentInParent<Canvas>()) return {{0.0f, 0.0f}, canvas->Size()};
@@ -24,10 +37,11 @@ UiRect RectTransform::ParentRect() const {
 }
 
 UiRect RectTransform::LocalRect() const {
-  // A canvas root is the whole reference area.
-  if (Object().GetComponent<Canvas>() && (!Object().Parent() || !Object().Parent()->GetComponent<RectTransform>()))
-    return ParentRect();
-  const UiRect parent = ParentRect();
+  if (RootCanvasOf(Object())) return ParentRect();
+  return PlaceIn(ParentRect());
+}
+
+UiRect RectTransform::PlaceIn(const UiRect& parent) const {
   const glm::vec2 anchorMin = parent.Min + AnchorMin * parent.Size;
   const glm::vec2 anchorMax = parent.Min + AnchorMax * parent.Size;
   const glm::vec2 size = (anchorMax - anchorMin) + SizeDelta;
@@ -45,8 +59,7 @@ UiRect RectTransform::WorldRect() const {
     const glm::vec3 s3 = o->GetTransform().LocalScale();
     const glm::vec2 s(s3.x, s3.y);
     if (s != glm::vec2(1.0f)) {
-      const UiRect own = rt->LocalRect();
-      const glm::vec2 pivot = own.Min + own.Size * rt->Pivot;
+      const glm::vec2 pivot = rt->PivotPoint(rt->LocalRect());
       rect.Min = pivot + (rect.Min - pivot) * s;
       rect.Size *= s;
     }

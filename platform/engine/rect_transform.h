@@ -38,6 +38,13 @@ class RectTransform : public Component {
   // The rect that children lay out in (the unscaled rect; scale is applied when drawing).
   UiRect ParentRect() const;
   glm::vec2 Size() const { return LocalRect().Size; }
+
+  // The rect this object's anchors, size delta, pivot and anchored position give it inside a
+  // parent rect. The interface layout places objects with this too, so what is drawn and hit
+  // is where scripts and components measure it.
+  UiRect PlaceIn(const UiRect& parent) const;
+  // Where the pivot lies in a rect of this object: what its scale grows and shrinks about.
+  glm::vec2 PivotPoint(const UiRect& rect) const { return rect.Min + rect.Size * Pivot; }
 };
 
 }  // namespace dm

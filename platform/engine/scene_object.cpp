@@ -16,9 +16,7 @@ SceneObject* ObjectHandle::Get() const {
 Component* ResolveComponent(ObjectHandle handle, std::uint64_t id) {
   SceneObject* object = handle.Get();
   if (!object || id == 0) return nullptr;
-  for (const auto& c : object->Components())
-    if (c->Id() == id) return c.get();
-  return nullptr;
+  return object->FindComponentById(id);
 }
 
 SceneObject::SceneObject(Engine& engine, ObjectHandle handle, std::string name)
@@ -107,6 +105,14 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
   return const_cast<SceneObject*>(current == this ? nullptr : current);
 }
 
+SceneObject* SceneObject::FindDescendant(std::string_view name) const {
+  for (SceneObject* child : Children()) {
+    if (child->Name() == name) return child;
+    if (SceneObject* found = child->FindDescendant(name)) return found;
+  }
+  return nullptr;
+}
+
 std::vector<SceneObject*> SceneObject::Children() const {
   std::vector<SceneObject*> out;
   out.reserve(children_.size());
@@ -132,6 +138,12 @@ void SceneObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 std::string SceneObject::Path() const {
   const SceneObject* parent = Parent();
   return parent ? parent->Path() + "/" + name_ : name_;
+}
+
+Component* SceneObject::FindComponentById(std::uint64_t id) const {
+  for (const auto& c : components_)
+    if (c->Id() == id) return c.get();
+  return nullptr;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

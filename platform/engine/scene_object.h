@@ -51,6 +51,8 @@ class SceneObject {
   SceneObject* GetChild(std::size_t index) const;  // nullptr when out of range
   // A direct child by name, or a path of names separated by '/'.
   SceneObject* FindChild(std::string_view path) const;
+  // The first object of that name anywhere below, depth first in child order.
+  SceneObject* FindDescendant(std::string_view name) const;
   std::vector<SceneObject*> Children() const;
   // Place among its siblings (draw order for interface objects).
   std::size_t SiblingIndex() const;
@@ -90,6 +92,8 @@ class SceneObject {
   // Removes and destroys one component at the end of the frame.
   void RemoveComponent(Component* component);
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // One of this object's components by its run-unique id; nullptr when it has none of that id.
+  Component* FindComponentById(std::uint64_t id) const;
 
   // Delivered to every active, enabled component of this object.
   void SendTriggerEnter(const TriggerEvent& e);

@@ -1,6 +1,6 @@
 #pragma once
 // A list of listeners fired in the order they were added. Firing walks a snapshot, so a
-// listener may add or clear listeners without disturbing the current call.
+// listener may add listeners without disturbing the current call.
 #include <functional>
 #include <vector>
 
@@ -12,8 +12,6 @@ class Signal {
   using Listener = std::function<void(Args...)>;
 
   void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  std::size_t ListenerCount() const { return listeners_.size(); }
 
   void Invoke(Args... args) const {
     const std::vector<Listener> snapshot = listeners_;

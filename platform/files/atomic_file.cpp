@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <system_error>
 
 namespace dm {
@@ -168,7 +169,6 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
       bytes.assign(first, first + filled);
       bytes.resize(std::min(sizeof first * 2, maxBytes + 1));
     } else if (!bytes.empty() && filled == bytes.size()) {
-      if (bytes.size() > maxBytes) return tooLarge();
       bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
     }
   }
@@ -203,6 +203,18 @@ MoveResult MoveWithoutReplacing(const std::filesystem::path& from, const std::fi
   if (::lstat(to.c_str(), &info) == 0) return MoveResult::TargetExists;
   if (::rename(from.c_str(), to.c_str()) != 0) return failed(errno);
   return MoveResult::Moved;
+}
+
+std::filesystem::path UnreadableAsideName(const std::filesystem::path& path,
+                                          std::chrono::system_clock::time_point when, int attempt) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::string name = path.string() + ".unreadable-" + stamp;
+  if (attempt > 1) name += "-" + std::to_string(attempt);
+  return name;
 }
 
 }  // namespace dm

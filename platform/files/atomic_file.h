@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file replacement for small data files (the save file).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -35,5 +36,10 @@ enum class MoveResult { Moved, TargetExists, Failed };
 // folder makes both changes durable.
 MoveResult MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
                                 std::string* error);
+
+// Where a file that cannot be read is moved to, so it is kept rather than written over:
+// "<path>.unreadable-20261222T231500Z" in UTC for attempt 1, then "...Z-2", "...Z-3", ...
+std::filesystem::path UnreadableAsideName(const std::filesystem::path& path,
+                                          std::chrono::system_clock::time_point when, int attempt);
 
 }  // namespace dm

@@ -21,14 +21,7 @@ int RunHeadless(const HostOptions& options, const GameDescription& game) {
   Platform::ClearQuitRequest();
   if (!session->StartGame(game)) return 2;
   HeadlessRunner runner(session->GetEngine(), clock, options.HeadlessFrameSeconds);
-  int code = 0;
-  if (options.Script) {
-    code = session->RunScript(runner, game);
-  } else {
-    // No script: play by itself until quit or the time limit.
-    const double limit = options.RunSeconds > 0 ? options.RunSeconds : 1e300;
-    while (!runner.QuitRequested() && session->GetEngine().Time().RealTime < limit) runner.RunOneFrame();
-  }
+  const int code = session->Run(runner, game);
   session->Shutdown();
   return code;
 }

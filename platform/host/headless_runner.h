@@ -17,14 +17,7 @@ class HeadlessRunner final : public FrameRunner {
     clock_.Advance(frameSeconds_);
     engine_.RunFrame();
   }
-  void RunFor(double seconds) override {
-    // Whole frames until the engine's real time reaches the target; a hair of slack keeps
-    // "advance 3" from running one frame too many through rounding.
-    const double end = engine_.Time().RealTime + seconds - 1e-9;
-    do {
-      RunOneFrame();
-    } while (engine_.Time().RealTime < end && !QuitRequested());
-  }
+  void RunFor(double seconds) override { RunFramesFor(*this, engine_, seconds); }
   bool QuitRequested() const override { return Platform::QuitRequested(); }
 
  private:

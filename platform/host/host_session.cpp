@@ -11,6 +11,7 @@
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/log.h"
 #include "platform/engine/platform_services.h"
+#include "platform/host/frame_runner.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/physics/physics_2d_world.h"
 #include "platform/physics/physics_world.h"
@@ -20,12 +21,17 @@
 namespace dm {
 namespace {
 
+nlohmann::json ValueJson(const PreferenceEntry& entry) {
+  nlohmann::json value;
+  std::visit([&](const auto& v) { value = v; }, entry.value);
+  return value;
+}
+
 nlohmann::json PreferenceJson(PreferenceStore& prefs, const std::string& key) {
   for (const PreferenceEntry& entry : prefs.All()) {
     if (entry.key != key) continue;
-    nlohmann::json value;
-    std::visit([&](const auto& v) { value = v; }, entry.value);
-    return {{"key", key}, {"present", true}, {"type", std::string(PreferenceTypeName(entry.Type()))}, {"value", value}};
+    return {{"key", key}, {"present", true}, {"type", std::string(PreferenceTypeName(entry.Type()))},
+            {"value", ValueJson(entry)}};
   }
   return {{"key", key}, {"present", false}};
 }
@@ -61,7 +67,6 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
   session->tweens_ = std::make_unique<TweenSystem>(*session->engine_);
   // Particles move on game time in every host, so headless runs see the same smoke and rain.
   session->particles_ = std::make_unique<ParticleSimulation>(*session->engine_);
-  session->engine_->AddSystem(session->particles_.get());
   if (!options.AudioCapture.empty()) {
     std::string captureError;
     if (!session->audio_->EnableCapture(options.AudioCapture, &captureError))
@@ -73,7 +78,6 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
 HostSession::~HostSession() {
   if (soundPreloader_.joinable()) soundPreloader_.join();
   Shutdown();
-  if (engine_ && particles_) engine_->RemoveSystem(particles_.get());
   particles_.reset();
   tweens_.reset();
   physics2D_.reset();
@@ -126,8 +130,7 @@ int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
   });
   driver.RegisterQuery("prefs", [this](const AutomationDriver::Arguments&) {
     nlohmann::json all = nlohmann::json::object();
-    for (const PreferenceEntry& entry : preferences_->All())
-      std::visit([&](const auto& v) { all[entry.key] = v; }, entry.value);
+    for (const PreferenceEntry& entry : preferences_->All()) all[entry.key] = ValueJson(entry);
     return all;
   });
   driver.RegisterQuery("sounds", [this](const AutomationDriver::Arguments&) {
@@ -147,6 +150,15 @@ int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
     return 2;
   }
   return driver.Run(file, std::cout);
+}
+
+int HostSession::Run(FrameRunner& runner, const GameDescription& game,
+                     const std::function<void(AutomationDriver&)>& extend) {
+  if (options_.Script) return RunScript(runner, game, extend);
+  // No script: play by itself until quit or the time limit.
+  const double limit = options_.RunSeconds > 0 ? options_.RunSeconds : 1e300;
+  while (!runner.QuitRequested() && engine_->Time().RealTime < limit) runner.RunOneFrame();
+  return 0;
 }
 
 }  // namespace dm

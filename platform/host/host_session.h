@@ -65,6 +65,9 @@ class HostSession {
   // `extend` lets the host add its own commands (screenshots, pointer events).
   int RunScript(FrameRunner& runner, const GameDescription& game,
                 const std::function<void(AutomationDriver&)>& extend = {});
+  // The host's whole run after start-up: the script when the options name one, else frames
+  // until the game quits or the time limit passes. Returns the exit code.
+  int Run(FrameRunner& runner, const GameDescription& game, const std::function<void(AutomationDriver&)>& extend = {});
   // Destroys every object while the systems still exist.
   void Shutdown();
 

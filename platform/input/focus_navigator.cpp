@@ -20,6 +20,13 @@ bool CanTakeFocus(const SceneObject& object) {
   return false;
 }
 
+// The same test on a laid-out node, whose button and slider the layout has already found.
+bool CanTakeFocus(const UiNode& node) {
+  if (node.ButtonPart) return node.ButtonPart->CanInteract();
+  if (node.SliderPart) return node.SliderPart->CanInteract();
+  return false;
+}
+
 // Whether a pointer at the widget's centre would reach this very widget.
 bool Reachable(const UiLayout& layout, const UiNode& node) {
   const PointerTarget target = PointerRouter::Resolve(layout, node.Rect.Center());
@@ -45,7 +52,7 @@ std::vector<SceneObject*> FocusNavigator::Candidates(const UiLayout& layout) {
   std::vector<SceneObject*> out;
   int topCanvas = -1;
   for (const UiNode& node : layout.Nodes()) {
-    if (!CanTakeFocus(*node.Object) || node.Rect.Size.x <= 0 || node.Rect.Size.y <= 0) continue;
+    if (!CanTakeFocus(node) || node.Rect.Size.x <= 0 || node.Rect.Size.y <= 0) continue;
     if (!Reachable(layout, node)) continue;
     if (node.CanvasIndex > topCanvas) {
       out.clear();

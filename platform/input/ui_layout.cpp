@@ -12,11 +12,6 @@
 
 namespace dm {
 
-bool IsRootCanvas(const Canvas& canvas) {
-  const SceneObject* parent = canvas.Object().Parent();
-  return !parent || !parent->GetComponent<RectTransform>();
-}
-
 void UiLayout::FindCanvases(SceneObject& object, bool parentIsInterface) {
   if (!object.ActiveSelf() || object.IsDestroyPending()) return;
   bool isInterface = false;
@@ -35,7 +30,6 @@ void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
   parts_.clear();
   canvases_.clear();
   found_.clear();
-  framebuffer_ = framebufferSize;
   if (framebufferSize.x <= 0 || framebufferSize.y <= 0) return;
 
   for (SceneObject* root : engine.RootObjects()) FindCanvases(*root, false);
@@ -45,16 +39,13 @@ void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
   for (Canvas* canvas : found_) {
     const float referenceHeight = canvas->ReferenceResolution.y > 0 ? canvas->ReferenceResolution.y : Canvas::DefaultReferenceHeight;
     UiCanvasLayout entry;
-    entry.Component = canvas;
     entry.Scale = fb.y / referenceHeight;
     entry.Size = {fb.x / entry.Scale, referenceHeight};
     canvas->SetLaidOutSize(entry.Size);
-    entry.FirstNode = static_cast<int>(nodes_.size());
     const int canvasIndex = static_cast<int>(canvases_.size());
     canvases_.push_back(entry);
     // Canvas units are y up from the lower left; pixels are y down from the top left.
     AddSubtree(canvas->Object(), -1, {0.0f, 0.0f}, entry.Size, {entry.Scale, -entry.Scale}, {0.0f, fb.y}, canvasIndex);
-    canvases_.back().EndNode = static_cast<int>(nodes_.size());
   }
 }
 
@@ -70,14 +61,15 @@ void UiLayout::AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, 
   const RectTransform* rect = nullptr;
   for (const auto& component : object.Components()) {
     Component* c = component.get();
-    switch (KindOf(*c)) {
+    const UiPartKind kind = KindOf(*c);
+    switch (kind) {
       case UiPartKind::RectTransform: rect = static_cast<const RectTransform*>(c); break;
       case UiPartKind::Button: node.ButtonPart = static_cast<Button*>(c); break;
       case UiPartKind::Slider: node.SliderPart = static_cast<Slider*>(c); break;
       case UiPartKind::Image:
       case UiPartKind::Text:
       case UiPartKind::Shadow:
-      case UiPartKind::Outline: parts_.push_back({KindOf(*c), c}); break;
+      case UiPartKind::Outline: parts_.push_back({kind, c}); break;
       default: break;
     }
   }
@@ -85,17 +77,15 @@ void UiLayout::AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, 
 
   glm::vec2 min = parentMin, size = parentSize;
   if (rect && parent >= 0) {
-    const glm::vec2 anchorMin = parentMin + rect->AnchorMin * parentSize;
-    const glm::vec2 anchorMax = parentMin + rect->AnchorMax * parentSize;
-    size = (anchorMax - anchorMin) + rect->SizeDelta;
-    const glm::vec2 pivotPosition = anchorMin + (anchorMax - anchorMin) * rect->Pivot + rect->AnchoredPosition;
-    min = pivotPosition - size * rect->Pivot;
+    const UiRect placed = rect->PlaceIn({parentMin, parentSize});
+    min = placed.Min;
+    size = placed.Size;
   }
   if (rect) {
     const glm::vec3 scale3 = object.GetTransform().LocalScale();
     const glm::vec2 scale(scale3.x, scale3.y);
     if (scale != glm::vec2(1.0f)) {
-      const glm::vec2 pivot = min + size * rect->Pivot;
+      const glm::vec2 pivot = rect->PivotPoint({min, size});
       b = a * (pivot - pivot * scale) + b;
       a = a * scale;
     }

@@ -3,8 +3,8 @@
 //
 // Each root canvas scales its reference resolution to the window by height; its width follows
 // the window's shape, so a wider window gets more room between the anchors instead of bars.
-// The rects follow the same anchor, pivot and scale rules as RectTransform, computed top-down in
-// one walk. Drawing, pointer hit-testing and focus all read this one layout, so what is drawn
+// Each rect is placed by RectTransform::PlaceIn and scaled about its pivot as RectTransform
+// does, computed top-down in one walk. Drawing, pointer hit-testing and focus all read this one layout, so what is drawn
 // is what is hit.
 #include <vector>
 
@@ -21,6 +21,7 @@ class RectTransform;
 class SceneObject;
 class Slider;
 
+// The same shape as UiRect, in pixels with y down instead of canvas units with y up.
 struct PixelRect {
   glm::vec2 Min{0.0f};  // top-left
   glm::vec2 Size{0.0f};
@@ -44,11 +45,8 @@ struct UiNode {
 };
 
 struct UiCanvasLayout {
-  Canvas* Component = nullptr;
   float Scale = 1.0f;       // pixels per canvas unit
   glm::vec2 Size{0.0f};     // in canvas units: reference height, width from the window
-  int FirstNode = 0;
-  int EndNode = 0;          // one past the last node of this canvas
 };
 
 class UiLayout {
@@ -60,7 +58,6 @@ class UiLayout {
   const std::vector<UiNode>& Nodes() const { return nodes_; }
   const std::vector<UiCanvasLayout>& Canvases() const { return canvases_; }
   const std::vector<UiPart>& Parts() const { return parts_; }
-  glm::ivec2 FramebufferSize() const { return framebuffer_; }
   // The node of an object, or nullptr when it is not laid out (inactive, not under a canvas).
   const UiNode* Find(const SceneObject* object) const;
   int IndexOf(const SceneObject* object) const;
@@ -78,11 +75,6 @@ class UiLayout {
   std::vector<UiNode> nodes_;
   std::vector<UiPart> parts_;
   std::vector<UiCanvasLayout> canvases_;
-  glm::ivec2 framebuffer_{0};
 };
-
-// A canvas whose object has no interface parent is drawn on its own; a canvas inside another
-// interface tree is laid out as part of it.
-bool IsRootCanvas(const Canvas& canvas);
 
 }  // namespace dm

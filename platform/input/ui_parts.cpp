@@ -1,7 +1,5 @@
 #include "platform/input/ui_parts.h"
 
-#include <unordered_map>
-
 #include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/graphic.h"
@@ -27,13 +25,11 @@ UiPartKind Classify(const Component& c) {
 }  // namespace
 
 UiPartKind KindOf(const Component& component) {
-  // Ids are never reused within a run, so an entry never goes stale; the table is only
-  // emptied now and then so that the dead do not pile up.
-  thread_local std::unordered_map<std::uint64_t, UiPartKind> kinds;
-  if (auto it = kinds.find(component.Id()); it != kinds.end()) return it->second;
-  if (kinds.size() > 65536) kinds.clear();
+  // A component's class never changes, so the first answer stands; the slot keeps the kind
+  // plus one, leaving 0 for "not worked out yet".
+  if (const std::uint8_t cached = component.CachedUiKind()) return static_cast<UiPartKind>(cached - 1);
   const UiPartKind kind = Classify(component);
-  kinds.emplace(component.Id(), kind);
+  component.CacheUiKind(static_cast<std::uint8_t>(static_cast<std::uint8_t>(kind) + 1));
   return kind;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What kind of interface component a component is, remembered by its run-unique id: the
-// layout walks every object every frame, and a chain of dynamic_casts per component (each
+// What kind of interface component a component is, worked out once and kept on the component:
+// the layout walks every object every frame, and a chain of dynamic_casts per component (each
 // failed one a string compare) would cost more than the rest of the layout together.
 #include <cstdint>
 

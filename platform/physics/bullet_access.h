@@ -6,6 +6,8 @@
 // that step. Trigger colliders are collision objects in the SensorTrigger filter group whose
 // mask excludes DefaultFilter, so Bullet's default ray and sweep callbacks skip them. Every
 // collision object's user pointer belongs to the physics package: use ColliderFromBullet.
+#include <cmath>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/physics_world.h"
@@ -36,6 +38,10 @@ class BulletBodyObserver {
 };
 void AddBodyObserver(PhysicsWorld& world, BulletBodyObserver& observer);
 void RemoveBodyObserver(PhysicsWorld& world, BulletBodyObserver& observer);
+
+// Bullet damps a velocity by (1 - d)^dt each step; d = 1 - e^-rate makes that e^(-rate * dt),
+// the drag law of Rigidbody (a rate per second).
+inline btScalar DampingFor(float ratePerSecond) { return 1.0f - std::exp(-ratePerSecond); }
 
 inline btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 FromBullet(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }

@@ -28,6 +28,7 @@ class Collider : public Component {
   void SetCenter(const glm::vec3& center);
   bool IsTrigger() const { return trigger_; }
   void SetIsTrigger(bool trigger);
+  static constexpr float DefaultFriction = 0.6f;
   float Friction() const { return friction_; }
   void SetFriction(float friction);
   float Bounciness() const { return bounciness_; }
@@ -57,7 +58,7 @@ class Collider : public Component {
   friend struct detail::ColliderAccess;
   glm::vec3 center_{0.0f};
   bool trigger_ = false;
-  float friction_ = 0.6f;
+  float friction_ = DefaultFriction;
   float bounciness_ = 0.0f;
   detail::ColliderSlot* slot_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/physics_2d_world.h"
+#include "platform/physics/point_in_polygon.h"
 
 namespace dm {
 
@@ -44,14 +45,7 @@ std::vector<glm::vec2> Collider2D::WorldPoints() const {
 }
 
 bool Collider2D::OverlapPoint(const glm::vec2& canvasPoint) const {
-  const std::vector<glm::vec2> poly = WorldPoints();
-  bool inside = false;
-  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    if ((poly[i].y > canvasPoint.y) != (poly[j].y > canvasPoint.y) &&
-        canvasPoint.x < (poly[j].x - poly[i].x) * (canvasPoint.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
-      inside = !inside;
-  }
-  return inside;
+  return detail::PointInPolygon(WorldPoints(), canvasPoint);
 }
 
 void Collider2D::OnEnable() {

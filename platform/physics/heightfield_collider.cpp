@@ -48,18 +48,23 @@ void HeightfieldCollider::SetSpacing(const glm::vec2& spacing) {
   ShapeChanged();
 }
 
-float HeightfieldCollider::HeightAt(float localX, float localZ) const {
-  if (columns_ < 2 || rows_ < 2) return 0.0f;
-  const float gx = std::clamp(localX / spacing_.x, 0.0f, float(columns_ - 1));
-  const float gz = std::clamp(localZ / spacing_.y, 0.0f, float(rows_ - 1));
-  const int x = std::min(int(gx), columns_ - 2);
-  const int z = std::min(int(gz), rows_ - 2);
-  const float fx = gx - float(x);
-  const float fz = gz - float(z);
-  auto h = [&](int i, int j) { return heights_[std::size_t(j) * std::size_t(columns_) + std::size_t(i)]; };
+float HeightfieldHeightAt(std::span<const float> heights, int columns, int rows, glm::vec2 spacing, float x, float z) {
+  if (columns < 2 || rows < 2) return 0.0f;
+  const float gx = std::clamp(x / spacing.x, 0.0f, float(columns - 1));
+  const float gz = std::clamp(z / spacing.y, 0.0f, float(rows - 1));
+  const int cx = std::min(int(gx), columns - 2);
+  const int cz = std::min(int(gz), rows - 2);
+  const float fx = gx - float(cx);
+  const float fz = gz - float(cz);
+  auto h = [&](int i, int j) { return heights[std::size_t(j) * std::size_t(columns) + std::size_t(i)]; };
   // Each cell is split along the diagonal from (x + 1, z) to (x, z + 1), as Bullet splits it.
-  if (fx + fz <= 1.0f) return h(x, z) + (h(x + 1, z) - h(x, z)) * fx + (h(x, z + 1) - h(x, z)) * fz;
-  return h(x + 1, z + 1) + (h(x, z + 1) - h(x + 1, z + 1)) * (1.0f - fx) + (h(x + 1, z) - h(x + 1, z + 1)) * (1.0f - fz);
+  if (fx + fz <= 1.0f) return h(cx, cz) + (h(cx + 1, cz) - h(cx, cz)) * fx + (h(cx, cz + 1) - h(cx, cz)) * fz;
+  return h(cx + 1, cz + 1) + (h(cx, cz + 1) - h(cx + 1, cz + 1)) * (1.0f - fx) +
+         (h(cx + 1, cz) - h(cx + 1, cz + 1)) * (1.0f - fz);
+}
+
+float HeightfieldCollider::HeightAt(float localX, float localZ) const {
+  return HeightfieldHeightAt(heights_, columns_, rows_, spacing_, localX, localZ);
 }
 
 btCollisionShape* HeightfieldCollider::CreateShape(const glm::vec3& scale) const {
@@ -67,9 +72,7 @@ btCollisionShape* HeightfieldCollider::CreateShape(const glm::vec3& scale) const
     Log::Info("physics", "heightfield on \"" + Object().Path() + "\" has no heights yet; it takes no part in physics");
     return nullptr;
   }
-  // Bullet needs some vertical extent for its bounds.
-  const float top = maxHeight_ > minHeight_ ? maxHeight_ : minHeight_ + 1e-3f;
-  auto* shape = new OwnedHeightfield(columns_, rows_, heights_, minHeight_, top);
+  auto* shape = new OwnedHeightfield(columns_, rows_, heights_, minHeight_, TopHeight());
   shape->setLocalScaling(btVector3(spacing_.x * scale.x, scale.y, spacing_.y * scale.z));
   // Bullet's usual margin around every triangle keeps contacts cheap and steady: a thin one
   // sends boxes into deep-penetration solving and makes them creep.
@@ -80,8 +83,7 @@ btCollisionShape* HeightfieldCollider::CreateShape(const glm::vec3& scale) const
 
 glm::vec3 HeightfieldCollider::ShapeOrigin(const glm::vec3& scale) const {
   // Bullet centres the grid on its bounds; our origin is the first sample's corner at height 0.
-  const float top = maxHeight_ > minHeight_ ? maxHeight_ : minHeight_ + 1e-3f;
-  return {0.5f * float(columns_ - 1) * spacing_.x * scale.x, 0.5f * (minHeight_ + top) * scale.y,
+  return {0.5f * float(columns_ - 1) * spacing_.x * scale.x, 0.5f * (minHeight_ + TopHeight()) * scale.y,
           0.5f * float(rows_ - 1) * spacing_.y * scale.z};
 }
 

@@ -3,11 +3,18 @@
 // (x * Spacing.x, Heights[z * Columns + x], z * Spacing.y) from the object's origin, so the
 // grid's first corner is at the object's position and it spreads along +x and +z.
 // A grid whose size does not match Columns x Rows logs an error and makes no shape.
+#include <span>
 #include <vector>
 
 #include "platform/physics/collider.h"
 
 namespace dm {
+
+// The height of a row-major grid (rows of `columns` samples, `spacing` apart) under a position
+// measured from its first sample, by the triangles a HeightfieldCollider of it collides with;
+// the edge value outside the grid, 0 for a grid smaller than 2 x 2. For code that needs the
+// ground before (or without) a collider, so that both agree to the bit.
+float HeightfieldHeightAt(std::span<const float> heights, int columns, int rows, glm::vec2 spacing, float x, float z);
 
 class HeightfieldCollider : public Collider {
  public:
@@ -31,6 +38,9 @@ class HeightfieldCollider : public Collider {
   glm::vec3 ShapeOrigin(const glm::vec3& scale) const override;
 
  private:
+  // The top of the shape's bounds: Bullet needs some vertical extent.
+  float TopHeight() const { return maxHeight_ > minHeight_ ? maxHeight_ : minHeight_ + 1e-3f; }
+
   int columns_ = 0;
   int rows_ = 0;
   glm::vec2 spacing_{1.0f};

@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/point_in_polygon.h"
 
 namespace dm {
 
@@ -49,15 +50,6 @@ bool SegmentsCross(glm::vec2 p1, glm::vec2 p2, glm::vec2 q1, glm::vec2 q2) {
          (d4 == 0 && onSegment(p1, p2, q2));
 }
 
-bool Inside(const std::vector<glm::vec2>& poly, glm::vec2 point) {
-  bool inside = false;
-  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
-    if ((poly[i].y > point.y) != (poly[j].y > point.y) &&
-        point.x < (poly[j].x - poly[i].x) * (point.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
-      inside = !inside;
-  return inside;
-}
-
 // Simple polygons (convex or not) overlap when an edge crosses an edge or one holds the other.
 bool Overlaps(const Placed& a, const Placed& b) {
   if (a.Points.size() < 3 || b.Points.size() < 3) return false;
@@ -65,7 +57,7 @@ bool Overlaps(const Placed& a, const Placed& b) {
   for (std::size_t i = 0, ni = a.Points.size(); i < ni; ++i)
     for (std::size_t j = 0, nj = b.Points.size(); j < nj; ++j)
       if (SegmentsCross(a.Points[i], a.Points[(i + 1) % ni], b.Points[j], b.Points[(j + 1) % nj])) return true;
-  return Inside(b.Points, a.Points.front()) || Inside(a.Points, b.Points.front());
+  return detail::PointInPolygon(b.Points, a.Points.front()) || detail::PointInPolygon(a.Points, b.Points.front());
 }
 
 }  // namespace
@@ -86,10 +78,6 @@ Physics2DWorld::~Physics2DWorld() {
 }
 
 Physics2DWorld* Physics2DWorld::For(const Engine& engine) { return engine.GetSystem<Physics2DWorld>(); }
-
-bool Physics2DWorld::Overlap(const Collider2D& a, const Collider2D& b) {
-  return Overlaps(Place(const_cast<Collider2D&>(a)), Place(const_cast<Collider2D&>(b)));
-}
 
 void Physics2DWorld::Add(Collider2D& collider) {
   if (collider.world_) return;

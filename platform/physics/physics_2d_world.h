@@ -25,10 +25,6 @@ class Physics2DWorld final : public EngineSystem {
 
   static Physics2DWorld* For(const Engine& engine);
 
-  // Whether two colliders overlap now (by their current placement).
-  static bool Overlap(const Collider2D& a, const Collider2D& b);
-  int OverlappingPairCount() const { return int(current_.size()); }
-
   void PhysicsStep(double fixedDelta) override;
 
  private:

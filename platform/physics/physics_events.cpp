@@ -203,7 +203,10 @@ void PhysicsWorld::Impl::DiffAndQueue() {
   }
   // Triggers: enters, then stays, then exits (so that leaving one of two overlapping zones
   // has the last word in that step).
-  std::vector<const PairRecord*> stays, exits;
+  std::vector<const PairRecord*>& stays = ScratchStays;
+  std::vector<const PairRecord*>& exits = ScratchExits;
+  stays.clear();
+  exits.clear();
   {
     auto cur = ScratchTriggers.begin();
     auto prev = TriggerPairs.begin();
@@ -309,7 +312,8 @@ void PhysicsWorld::Impl::Deliver(const PendingEvent& e) {
         case EventType::Stay: to->SendTriggerStay({other, otherBody}); break;
         case EventType::Exit: to->SendTriggerExit({other, otherBody}); break;
         case EventType::Contact: {
-          ContactEvent event = ContactPayload[std::size_t(e.Payload + side)];
+          // In place: nothing adds to the payloads while the queue is dispatched.
+          ContactEvent& event = ContactPayload[std::size_t(e.Payload + side)];
           event.Other = other;
           event.OtherBody = otherBody;
           to->SendContact(event);

@@ -98,4 +98,8 @@ btTransform ColliderPoseInBody(const Collider& collider, const SceneObject& body
   return btTransform(ToBullet(glm::normalize(rotation)), ToBullet(position));
 }
 
+void ApplyDamping(btRigidBody& body, const Rigidbody& owner) {
+  body.setDamping(DampingFor(owner.Drag()), DampingFor(owner.AngularDrag()));
+}
+
 }  // namespace dm::detail

@@ -96,6 +96,8 @@ btTransform ColliderWorldPose(const Collider& collider);
 // The same pose in a body's frame (its object's origin moved to the centre of mass), from the
 // local transforms between the two objects: no round trip through world space.
 btTransform ColliderPoseInBody(const Collider& collider, const SceneObject& bodyObject, const glm::vec3& centerOfMass);
+// The body's two drag rates, as Bullet's damping.
+void ApplyDamping(btRigidBody& body, const Rigidbody& owner);
 
 // The components' private fields, for the world.
 struct ColliderAccess {

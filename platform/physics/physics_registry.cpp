@@ -49,7 +49,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& engine) : Owner(owner), En
   LayerMatrix.fill(AllLayers);
 }
 
-PhysicsWorld::Impl::~Impl() { DetachAll(); }
+// ~PhysicsWorld has detached everything, while the world was still whole.
+PhysicsWorld::Impl::~Impl() = default;
 
 void PhysicsWorld::Impl::DetachAll() {
   for (auto& slot : Slots) {
@@ -154,7 +155,6 @@ void PhysicsWorld::Impl::RebuildBodyShape(BodyState& body) {
   btCollisionShape* shape = nullptr;
   std::unique_ptr<btCompoundShape> compound;
   if (body.Children.empty()) {
-    if (!body.Empty) body.Empty = std::make_unique<btEmptyShape>();
     shape = body.Empty.get();
   } else if (body.Children.size() == 1 && IsIdentity(body.Children.front()->Local)) {
     // One collider at the body's frame: use its shape as it is (no compound overhead).
@@ -191,9 +191,8 @@ void PhysicsWorld::Impl::RebuildBodyShape(BodyState& body) {
     shape->getAabb(btTransform::getIdentity(), mn, mx);
     const btVector3 extent = mx - mn;
     body.MinExtent = float(std::min(extent.x(), std::min(extent.y(), extent.z())));
-    // Bullet's own continuous collision for fast bodies against solid geometry.
-    rb.setCcdMotionThreshold(0.5f * body.MinExtent);
-    rb.setCcdSweptSphereRadius(0.2f * body.MinExtent);
+    rb.setCcdMotionThreshold(CcdMotionThresholdShare * body.MinExtent);
+    rb.setCcdSweptSphereRadius(CcdSweptSphereRadiusShare * body.MinExtent);
   }
   ApplyMassProperties(body);
   if (!body.InWorld) return;
@@ -257,8 +256,7 @@ void PhysicsWorld::Impl::ApplyMassProperties(BodyState& body) {
   const std::uint32_t c = owner.Constraints();
   rb.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
   rb.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
-  // Bullet damps by (1 - d)^dt; d = 1 - e^-rate makes that e^(-rate * dt).
-  rb.setDamping(1.0f - std::exp(-std::max(0.0f, owner.Drag())), 1.0f - std::exp(-std::max(0.0f, owner.AngularDrag())));
+  detail::ApplyDamping(rb, owner);
   if (owner.UseGravity()) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(World.getGravity());

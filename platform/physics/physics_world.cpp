@@ -119,7 +119,7 @@ void PhysicsWorld::Impl::PushPoses() {
   if (LayerMatrixChanged) {
     LayerMatrixChanged = false;
     for (auto& body : Bodies) Refilter(*body);
-    for (ColliderSlot* slot : std::vector<ColliderSlot*>(OwnObjects))
+    for (ColliderSlot* slot : OwnObjects)
       if (!slot->Body) Refilter(*slot);
   }
   for (auto& state : Bodies) {

@@ -70,6 +70,12 @@ class PhysicsWorld final : public EngineSystem {
   static constexpr float DefaultSleepAngularSpeed = 0.5f;  // rad/s
   void SetSleepThresholds(float linearSpeed, float angularSpeed);
 
+  // Bullet's own continuous collision, for fast bodies against solid geometry: a body moving
+  // more than this share of its thinnest extent in one step is swept as a sphere whose radius
+  // is the second share of it.
+  static constexpr float CcdMotionThresholdShare = 0.5f;
+  static constexpr float CcdSweptSphereRadiusShare = 0.2f;
+
   // The layer collision matrix: all pairs collide until told otherwise. Changes apply from
   // the next step, to pairs already touching as well.
   void SetLayerCollision(int layerA, int layerB, bool collide);

@@ -68,6 +68,9 @@ struct PhysicsWorld::Impl {
   std::vector<detail::PairRecord> ContactPairs;
   std::vector<detail::PairRecord> ScratchTriggers;
   std::vector<detail::PairRecord> ScratchContacts;
+  // A step's trigger stays and exits, kept between steps for their room only.
+  std::vector<const detail::PairRecord*> ScratchStays;
+  std::vector<const detail::PairRecord*> ScratchExits;
   std::vector<detail::PendingEvent> Queue;
   std::vector<ContactEvent> ContactPayload;
   bool Dispatching = false;

@@ -78,12 +78,12 @@ void Rigidbody::SetInertiaTensor(const glm::vec3& moments) {
 
 void Rigidbody::SetDrag(float ratePerSecond) {
   drag_ = std::max(0.0f, ratePerSecond);
-  if (state_) state_->Body->setDamping(1.0f - std::exp(-drag_), 1.0f - std::exp(-angularDrag_));
+  if (state_) detail::ApplyDamping(*state_->Body, *this);
 }
 
 void Rigidbody::SetAngularDrag(float ratePerSecond) {
   angularDrag_ = std::max(0.0f, ratePerSecond);
-  if (state_) state_->Body->setDamping(1.0f - std::exp(-drag_), 1.0f - std::exp(-angularDrag_));
+  if (state_) detail::ApplyDamping(*state_->Body, *this);
 }
 
 void Rigidbody::SetUseGravity(bool use) {

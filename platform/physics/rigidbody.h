@@ -42,6 +42,8 @@ class Rigidbody : public Component {
   glm::vec3 InertiaTensor() const;
   void SetInertiaTensor(const glm::vec3& moments);
 
+  static constexpr float DefaultDrag = 0.0f;
+  static constexpr float DefaultAngularDrag = 0.05f;
   float Drag() const { return drag_; }
   void SetDrag(float ratePerSecond);
   float AngularDrag() const { return angularDrag_; }
@@ -97,8 +99,8 @@ class Rigidbody : public Component {
   float mass_ = 1.0f;
   glm::vec3 centerOfMass_{0.0f};
   glm::vec3 inertiaOverride_{0.0f};
-  float drag_ = 0.0f;
-  float angularDrag_ = 0.05f;
+  float drag_ = DefaultDrag;
+  float angularDrag_ = DefaultAngularDrag;
   bool useGravity_ = true;
   bool kinematic_ = false;
   std::uint32_t constraints_ = FreezeNone;

@@ -31,6 +31,19 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
+// A NULL column reads as the empty string. The text is fetched before its length, as SQLite
+// asks: the length is of the text in the form just fetched.
+std::string ColumnString(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return text ? std::string(text, size_t(sqlite3_column_bytes(row, column))) : std::string();
+}
+
+// SQLite keeps NaN as NULL.
+float ColumnFloat(sqlite3_stmt* row, int column) {
+  if (sqlite3_column_type(row, column) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+  return float(sqlite3_column_double(row, column));
+}
+
 }  // namespace
 
 std::string_view PreferenceTypeName(PreferenceType type) {
@@ -149,8 +162,7 @@ std::string PreferenceStore::GetString(std::string_view key) {
   prefs::StatementUse use(impl_->connection.select.get());
   sqlite3_stmt* row = impl_->Find(key, PreferenceType::String);
   if (!row) return {};
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-  return text ? std::string(text, size_t(sqlite3_column_bytes(row, 1))) : std::string();
+  return ColumnString(row, 1);
 }
 
 int32_t PreferenceStore::GetInt(std::string_view key) {
@@ -163,9 +175,7 @@ float PreferenceStore::GetFloat(std::string_view key) {
   prefs::StatementUse use(impl_->connection.select.get());
   sqlite3_stmt* row = impl_->Find(key, PreferenceType::Float);
   if (!row) return 0.0f;
-  // SQLite keeps NaN as NULL.
-  if (sqlite3_column_type(row, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-  return float(sqlite3_column_double(row, 1));
+  return ColumnFloat(row, 1);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -187,23 +197,17 @@ std::vector<PreferenceEntry> PreferenceStore::All() {
   prefs::StatementUse use(statement);
   int rc;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    std::string key = keyText ? std::string(keyText, size_t(sqlite3_column_bytes(statement, 0))) : std::string();
+    std::string key = ColumnString(statement, 0);
     const int type = sqlite3_column_int(statement, 1);
     switch (type) {
-      case int(PreferenceType::String): {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
-        entries.push_back({std::move(key), text ? std::string(text, size_t(sqlite3_column_bytes(statement, 2)))
-                                                : std::string()});
+      case int(PreferenceType::String):
+        entries.push_back({std::move(key), ColumnString(statement, 2)});
         break;
-      }
       case int(PreferenceType::Int):
         entries.push_back({std::move(key), int32_t(sqlite3_column_int(statement, 2))});
         break;
       case int(PreferenceType::Float):
-        entries.push_back({std::move(key), sqlite3_column_type(statement, 2) == SQLITE_NULL
-                                               ? std::numeric_limits<float>::quiet_NaN()
-                                               : float(sqlite3_column_double(statement, 2))});
+        entries.push_back({std::move(key), ColumnFloat(statement, 2)});
         break;
       default:
         if (impl_->mismatchReported.insert(key).second) {

@@ -1,10 +1,12 @@
 #include "platform/prefs/store_file.h"
 
+#include <chrono>
 #include <ctime>
 #include <system_error>
 #include <variant>
 
 #include "platform/engine/log.h"
+#include "platform/files/atomic_file.h"
 #include "platform/prefs/store_schema.h"
 
 namespace dm::prefs {
@@ -149,16 +151,12 @@ void SetError(std::string* error, std::string message) {
 }  // namespace
 
 fs::path UnreadableName(const fs::path& file) {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  const std::string base = file.string() + ".unreadable-" + stamp;
-  std::string candidate = base;
+  const auto now = std::chrono::system_clock::from_time_t(std::time(nullptr));
   std::error_code ec;
-  for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate + "-wal", ec); ++n) {
-    candidate = base + "-" + std::to_string(n);
+  fs::path candidate = UnreadableAsideName(file, now, 1);
+  for (int attempt = 2;
+       fs::exists(candidate, ec) || fs::exists(candidate.string() + "-wal", ec); ++attempt) {
+    candidate = UnreadableAsideName(file, now, attempt);
   }
   return candidate;
 }

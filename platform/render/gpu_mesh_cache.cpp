@@ -10,7 +10,7 @@ GpuMeshCache::~GpuMeshCache() {
   for (auto& [mesh, gpu] : entries_) Release(gpu);
 }
 
-GpuMesh* GpuMeshCache::Get(const MeshPtr& mesh, long long frame) {
+GpuMesh* GpuMeshCache::Get(const MeshPtr& mesh) {
   if (!mesh || mesh->Indices.empty() || mesh->Vertices.empty()) return nullptr;
   GpuMesh& gpu = entries_[mesh.get()];
   // Same control block: the very mesh uploaded before, not a newcomer at a freed address
@@ -20,7 +20,6 @@ GpuMesh* GpuMeshCache::Get(const MeshPtr& mesh, long long frame) {
     Upload(*mesh, gpu);
     gpu.Source = mesh;
   }
-  gpu.LastUsedFrame = frame;
   return &gpu;
 }
 
@@ -36,7 +35,6 @@ void GpuMeshCache::Prune() {
 }
 
 void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
-  ++uploads_;
   if (gpu.VertexArray == 0) {
     glGenVertexArrays(1, &gpu.VertexArray);
     glGenBuffers(1, &gpu.VertexBuffer);

@@ -19,7 +19,6 @@ struct GpuMesh {
   GLsizei IndexCount = 0;
   std::uint32_t Version = 0;
   std::weak_ptr<Mesh> Source;
-  long long LastUsedFrame = 0;
 };
 
 class GpuMeshCache {
@@ -30,19 +29,16 @@ class GpuMeshCache {
   GpuMeshCache& operator=(const GpuMeshCache&) = delete;
 
   // The uploaded mesh (uploading or refreshing it when needed); nullptr for an empty mesh.
-  // `instanceBuffer` is bound to the instance attributes of the vertex array at offset 0.
-  GpuMesh* Get(const MeshPtr& mesh, long long frame);
+  // The instance attributes are enabled on its vertex array; BindInstanceAttributes points them.
+  GpuMesh* Get(const MeshPtr& mesh);
   // Releases entries whose mesh is gone.
   void Prune();
-  std::size_t Size() const { return entries_.size(); }
-  int UploadCount() const { return uploads_; }
 
  private:
   void Upload(const Mesh& mesh, GpuMesh& gpu);
   static void Release(GpuMesh& gpu);
 
   std::unordered_map<const Mesh*, GpuMesh> entries_;
-  int uploads_ = 0;
 };
 
 // Points the instance attributes (model matrix columns, colour, emissive, params) of the

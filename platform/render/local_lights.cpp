@@ -6,14 +6,10 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/render/frustum.h"
+#include "platform/render/scene_lighting.h"
 
 namespace dm {
 namespace {
-
-// The sun's scale (scene_lighting.cpp): Intensity 1 next to a lamp lights like the noon sun.
-constexpr float LampScale = 1.7f;
-
-glm::vec3 ToLinear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
 
 float HalfAngleCosine(float fullDegrees) { return std::cos(glm::radians(fullDegrees * 0.5f)); }
 
@@ -71,7 +67,7 @@ void PackLocalLights(const std::vector<LightItem>& lights, const std::vector<std
       // GLSL's smoothstep needs its edges apart; equal angles make a hard-edged cone.
       inner = std::max(HalfAngleCosine(light.InnerAngleDegrees), outer + 1e-4f);
     }
-    out.ColorOuter[slot] = glm::vec4(ToLinear(light.Color) * (light.Intensity * LampScale * adaptation), outer);
+    out.ColorOuter[slot] = glm::vec4(SrgbToLinear(light.Color) * (light.Intensity * SunScale * adaptation), outer);
     out.DirectionInner[slot] = glm::vec4(light.Direction, inner);
   }
   for (int slot = count; slot < MaxLocalLights; ++slot) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/constants.hpp>
 
@@ -130,6 +131,15 @@ void AddRevolution(Mesh& mesh, const std::vector<ProfilePoint>& profile, int seg
   });
 }
 
+// The normal's (radial, up) parts at step `step` of `steps` from the top pole to the bottom one.
+// The poles are exact, so that the rows there collapse to one point.
+std::pair<float, float> PoleRow(int step, int steps) {
+  if (step == 0) return {0.0f, 1.0f};
+  if (step == steps) return {0.0f, -1.0f};
+  const float polar = glm::pi<float>() * static_cast<float>(step) / static_cast<float>(steps);
+  return {std::sin(polar), std::cos(polar)};
+}
+
 }  // namespace
 
 namespace Meshes {
@@ -162,10 +172,7 @@ MeshPtr Sphere(float radius, int rings, int segments) {
   auto mesh = std::make_shared<Mesh>();
   std::vector<ProfilePoint> profile;
   for (int r = 0; r <= rings; ++r) {
-    const float polar = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
-    // Exact poles, so that the rows there collapse to one point.
-    const float radial = (r == 0 || r == rings) ? 0.0f : std::sin(polar);
-    const float up = r == 0 ? 1.0f : r == rings ? -1.0f : std::cos(polar);
+    const auto [radial, up] = PoleRow(r, rings);
     profile.push_back({radial * radius, up * radius, radial, up,
                        static_cast<float>(r) / static_cast<float>(rings)});
   }
@@ -184,10 +191,7 @@ MeshPtr Capsule(float radius, float height, int rings, int segments) {
   for (int r = 0; r <= 2 * rings + 1; ++r) {
     const bool top = r <= rings;
     const int step = top ? r : r - 1;
-    const float polar = glm::pi<float>() * static_cast<float>(step) / static_cast<float>(2 * rings);
-    const bool pole = step == 0 || step == 2 * rings;
-    const float radial = pole ? 0.0f : std::sin(polar);
-    const float up = step == 0 ? 1.0f : step == 2 * rings ? -1.0f : std::cos(polar);
+    const auto [radial, up] = PoleRow(step, 2 * rings);
     profile.push_back({radial * radius, (top ? half : -half) + up * radius, radial, up,
                        static_cast<float>(r) / static_cast<float>(2 * rings + 1)});
   }

@@ -1,19 +1,19 @@
 #include "platform/render/particle_pass.h"
 
 #include <algorithm>
-#include <ctime>
 #include <cstddef>
 
 #include "platform/engine/scene_object.h"
 #include "platform/render/particle_simulation.h"
+#include "platform/render/prepare_timer.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/shader_sources.h"
 
 namespace dm {
 
 namespace {
-// Above this many particles a system is drawn in birth order: sorting rain costs more than the
-// rare wrong overlap of near-identical streaks shows.
+// Above this many particles a system is drawn in birth order (its buffer's order): sorting rain
+// costs more than the rare wrong overlap of near-identical streaks shows.
 constexpr std::size_t SortLimit = 1024;
 }  // namespace
 
@@ -47,48 +47,54 @@ bool ParticlePass::Initialize(bool embedded, std::string* error) {
 
 int ParticlePass::Draw(const RenderScene& scene, const ParticleSimulation& simulation, glm::vec3 cameraPosition,
                        unsigned cullingMask) {
-  timespec start{}, end{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-  instances_.clear();
-  order_.clear();
-  for (const ParticleSystem* system : scene.ParticleSystems) {
-    if (!(LayerMaskBit(system->Object().Layer()) & cullingMask)) continue;
-    const ParticleBuffer* buffer = simulation.Particles(*system);
-    if (!buffer || buffer->Particles.empty()) continue;
-    const glm::vec3 at = system->GetTransform().Position();
-    const glm::vec3 d = at - cameraPosition;
-    order_.emplace_back(glm::dot(d, d), system);
-  }
-  // Far systems first, so nearer smoke blends over farther.
-  std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [distance, pointer] : order_) {
-    const auto* system = static_cast<const ParticleSystem*>(pointer);
-    const auto& particles = simulation.Particles(*system)->Particles;
-    const bool local = !system->WorldSpace;
-    const glm::mat4 world = local ? system->GetTransform().WorldMatrix() : glm::mat4(1.0f);
-    particleOrder_.clear();
-    for (std::size_t i = 0; i < particles.size(); ++i) {
-      const glm::vec3 p = local ? glm::vec3(world * glm::vec4(particles[i].Position, 1.0f)) : particles[i].Position;
-      const glm::vec3 d = p - cameraPosition;
-      particleOrder_.emplace_back(glm::dot(d, d), i);
+  lastPrepareMs_ = 0.0;
+  {
+    PrepareTimer timer(lastPrepareMs_);
+    instances_.clear();
+    order_.clear();
+    for (const ParticleSystem* system : scene.ParticleSystems) {
+      if (!(LayerMaskBit(system->Object().Layer()) & cullingMask)) continue;
+      const ParticleBuffer* buffer = simulation.Particles(*system);
+      if (!buffer || buffer->Particles.empty()) continue;
+      const glm::vec3 at = system->GetTransform().Position();
+      const glm::vec3 d = at - cameraPosition;
+      order_.push_back({glm::dot(d, d), system, buffer});
     }
-    if (particles.size() <= SortLimit)
-      std::sort(particleOrder_.begin(), particleOrder_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [unused, i] : particleOrder_) {
-      const Particle& particle = particles[i];
-      const glm::vec3 p = local ? glm::vec3(world * glm::vec4(particle.Position, 1.0f)) : particle.Position;
-      const glm::vec3 v = local ? glm::vec3(world * glm::vec4(particle.Velocity, 0.0f)) : particle.Velocity;
-      const glm::vec4 c = ParticleSimulation::ColorAt(*system, particle);
-      if (c.a <= 0.0f) continue;
-      instances_.push_back({{p.x, p.y, p.z, ParticleSimulation::SizeAt(*system, particle)},
-                            {c.r, c.g, c.b, c.a},
-                            {v.x, v.y, v.z, system->Streaks ? 1.0f : 0.0f}});
+    // Far systems first, so nearer smoke blends over farther.
+    std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.Distance > b.Distance; });
+    for (const SystemOrder& entry : order_) {
+      const ParticleSystem& system = *entry.System;
+      const auto& particles = entry.Buffer->Particles;
+      const bool local = !system.WorldSpace;
+      const glm::mat4 world = local ? system.GetTransform().WorldMatrix() : glm::mat4(1.0f);
+      const auto placed = [&](const Particle& particle) {
+        return local ? glm::vec3(world * glm::vec4(particle.Position, 1.0f)) : particle.Position;
+      };
+      const auto add = [&](const Particle& particle, glm::vec3 p) {
+        const glm::vec3 v = local ? glm::vec3(world * glm::vec4(particle.Velocity, 0.0f)) : particle.Velocity;
+        const glm::vec4 c = ParticleSimulation::ColorAt(system, particle);
+        if (c.a <= 0.0f) return;
+        instances_.push_back({{p.x, p.y, p.z, ParticleSimulation::SizeAt(system, particle)},
+                              {c.r, c.g, c.b, c.a},
+                              {v.x, v.y, v.z, system.Streaks ? 1.0f : 0.0f}});
+      };
+      if (particles.size() > SortLimit) {  // rain and snow: birth order, no keys to build
+        for (const Particle& particle : particles) add(particle, placed(particle));
+        continue;
+      }
+      particleOrder_.clear();
+      for (std::size_t i = 0; i < particles.size(); ++i) {
+        const glm::vec3 p = placed(particles[i]);
+        const glm::vec3 d = p - cameraPosition;
+        particleOrder_.push_back({glm::dot(d, d), i, p});
+      }
+      std::sort(particleOrder_.begin(), particleOrder_.end(),
+                [](const auto& a, const auto& b) { return a.Distance > b.Distance; });
+      for (const ParticleOrder& placedParticle : particleOrder_)
+        add(particles[placedParticle.Index], placedParticle.Position);
     }
+    lastCount_ = static_cast<long long>(instances_.size());
   }
-  lastCount_ = static_cast<long long>(instances_.size());
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-  lastPrepareMs_ = static_cast<double>(end.tv_sec - start.tv_sec) * 1000.0 +
-                   static_cast<double>(end.tv_nsec - start.tv_nsec) / 1.0e6;
   if (instances_.empty()) return 0;
 
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);

@@ -1,6 +1,7 @@
 #pragma once
 // Particles as camera-facing soft quads, or streaks along their velocity (rain), all systems
 // of a camera in one instanced draw, blended back to front.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 namespace dm {
 
 class ParticleSimulation;
+class ParticleSystem;
+struct ParticleBuffer;
 struct RenderScene;
 
 class ParticlePass {
@@ -38,9 +41,21 @@ class ParticlePass {
   GlProgram program_;
   GLuint vertexArray_ = 0;
   GLuint buffer_ = 0;
+  // A system to draw, with its squared distance from the camera.
+  struct SystemOrder {
+    float Distance;
+    const ParticleSystem* System;
+    const ParticleBuffer* Buffer;
+  };
+  // A particle of a sorted system, where it is drawn (local systems already placed in the world).
+  struct ParticleOrder {
+    float Distance;
+    std::size_t Index;
+    glm::vec3 Position;
+  };
   std::vector<Instance> instances_;
-  std::vector<std::pair<float, const void*>> order_;
-  std::vector<std::pair<float, std::size_t>> particleOrder_;
+  std::vector<SystemOrder> order_;
+  std::vector<ParticleOrder> particleOrder_;
   long long lastCount_ = 0;
   double lastPrepareMs_ = 0.0;
 };

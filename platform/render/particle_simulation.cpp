@@ -12,6 +12,10 @@
 
 namespace dm {
 
+ParticleSimulation::ParticleSimulation(Engine& engine) : engine_(engine) { engine_.AddSystem(this); }
+
+ParticleSimulation::~ParticleSimulation() { engine_.RemoveSystem(this); }
+
 void ParticleSimulation::Frame(double deltaTime, double /*realDelta*/) {
   Advance(static_cast<float>(deltaTime));
 }
@@ -19,8 +23,7 @@ void ParticleSimulation::Frame(double deltaTime, double /*realDelta*/) {
 void ParticleSimulation::Advance(float seconds) {
   for (auto& [id, buffer] : buffers_) buffer.Seen = false;
   PlaceShelters();
-  scratch_ = engine_.FindObjectsOfType<ParticleSystem>();
-  for (ParticleSystem* system : scratch_) {
+  for (ParticleSystem* system : engine_.FindObjectsOfType<ParticleSystem>()) {
     if (!system->Enabled() || system->Object().IsDestroyPending()) continue;
     auto [it, inserted] = buffers_.try_emplace(system->Id());
     ParticleBuffer& buffer = it->second;
@@ -51,13 +54,14 @@ void ParticleSimulation::Step(ParticleSystem& system, ParticleBuffer& buffer, fl
       p.Velocity += system.Gravity * seconds;
       p.Position += p.Velocity * seconds;
     }
-    std::erase_if(particles, [](const Particle& p) { return p.Age >= p.Lifetime; });
-    if (system.StopsAtShelters && system.WorldSpace && !shelterBoxes_.empty())
-      std::erase_if(particles, [&](const Particle& p) {
-        for (const ShelterBox& box : shelterBoxes_)
-          if (box.Contains(p.Position)) return true;
-        return false;
-      });
+    const bool checkShelters = system.StopsAtShelters && system.WorldSpace && !shelterBoxes_.empty();
+    std::erase_if(particles, [&](const Particle& p) {
+      if (p.Age >= p.Lifetime) return true;
+      if (!checkShelters) return false;
+      for (const ShelterBox& box : shelterBoxes_)
+        if (box.Contains(p.Position)) return true;
+      return false;
+    });
 
     if (system.playing_) {
       float emitting = seconds;
@@ -87,6 +91,7 @@ void ParticleSimulation::Emit(ParticleSystem& system, ParticleBuffer& buffer, in
   if (count <= 0) return;
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const Transform& transform = system.GetTransform();
+  const glm::mat4 world = transform.WorldMatrix();
   const glm::quat rotation = transform.Rotation();
   const float cosCone = std::cos(glm::radians(std::clamp(system.ConeAngleDegrees, 0.0f, 180.0f)));
   for (int i = 0; i < count; ++i) {
@@ -101,7 +106,7 @@ void ParticleSimulation::Emit(ParticleSystem& system, ParticleBuffer& buffer, in
     Particle p;
     p.Lifetime = std::max(system.StartLifetime, 1e-3f);
     if (system.WorldSpace) {
-      p.Position = transform.TransformPoint(localOffset);
+      p.Position = glm::vec3(world * glm::vec4(localOffset, 1.0f));
       p.Velocity = rotation * localDirection * system.StartSpeed;
     } else {
       p.Position = localOffset;
@@ -131,15 +136,16 @@ void ParticleSimulation::PlaceShelters() {
     const Transform& t = shelter->GetTransform();
     ShelterBox box;
     box.Half = 0.5f * glm::abs(shelter->Size);
-    box.WorldToBox = glm::inverse(t.WorldMatrix());
+    const glm::mat4 world = t.WorldMatrix();
+    box.WorldToBox = glm::inverse(world);
     box.WorldToBox[3] -= glm::vec4(shelter->Center, 0.0f);
     box.WorldMin = glm::vec3(1e30f);
     box.WorldMax = glm::vec3(-1e30f);
     for (int corner = 0; corner < 8; ++corner) {
       const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
-      const glm::vec3 world = t.TransformPoint(shelter->Center + sign * box.Half);
-      box.WorldMin = glm::min(box.WorldMin, world);
-      box.WorldMax = glm::max(box.WorldMax, world);
+      const glm::vec3 point = glm::vec3(world * glm::vec4(shelter->Center + sign * box.Half, 1.0f));
+      box.WorldMin = glm::min(box.WorldMin, point);
+      box.WorldMax = glm::max(box.WorldMax, point);
     }
     shelterBoxes_.push_back(box);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Moves the particles of every active ParticleSystem with game time (a time scale of 0 freezes
 // them). Particles live here, by system; the renderer reads them through Particles().
-// Registered once with the engine: engine.AddSystem(&simulation).
+// Registers itself with the engine while it lives, as the other engine systems do.
 #include <cstdint>
 #include <random>
 #include <unordered_map>
@@ -35,7 +35,10 @@ struct ParticleBuffer {
 
 class ParticleSimulation final : public EngineSystem {
  public:
-  explicit ParticleSimulation(Engine& engine) : engine_(engine) {}
+  explicit ParticleSimulation(Engine& engine);
+  ~ParticleSimulation() override;
+  ParticleSimulation(const ParticleSimulation&) = delete;
+  ParticleSimulation& operator=(const ParticleSimulation&) = delete;
 
   void Frame(double deltaTime, double realDelta) override;
   void SceneUnloading() override { buffers_.clear(); }
@@ -68,7 +71,6 @@ class ParticleSimulation final : public EngineSystem {
 
   Engine& engine_;
   std::unordered_map<std::uint64_t, ParticleBuffer> buffers_;  // by component id
-  std::vector<ParticleSystem*> scratch_;
   std::vector<ComponentHandle<ParticleShelter>> shelters_;
   std::vector<ShelterBox> shelterBoxes_;
 };

@@ -49,6 +49,14 @@ void Changed() {
     if (listener) listener();
 }
 
+// Stores a checked value; listeners hear only of real changes.
+template <class T>
+void Assign(T& field, T value) {
+  if (field == value) return;
+  field = value;
+  Changed();
+}
+
 }  // namespace
 
 const QualityLevel& QualitySettings::Level(int level) {
@@ -71,19 +79,11 @@ void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
 
 int QualitySettings::GetQualityLevel() { return S().Level; }
 
-void QualitySettings::SetShadows(ShadowQuality shadows) {
-  if (S().Values.Shadows == shadows) return;
-  S().Values.Shadows = shadows;
-  Changed();
-}
+void QualitySettings::SetShadows(ShadowQuality shadows) { Assign(S().Values.Shadows, shadows); }
 
 ShadowQuality QualitySettings::Shadows() { return S().Values.Shadows; }
 
-void QualitySettings::SetShadowResolution(ShadowResolution resolution) {
-  if (S().Values.Resolution == resolution) return;
-  S().Values.Resolution = resolution;
-  Changed();
-}
+void QualitySettings::SetShadowResolution(ShadowResolution resolution) { Assign(S().Values.Resolution, resolution); }
 
 ShadowResolution QualitySettings::GetShadowResolution() { return S().Values.Resolution; }
 
@@ -93,9 +93,7 @@ void QualitySettings::SetAntiAliasing(int value) {
                                " is not 0..3 (off, 2x, 4x, 8x); keeping " + std::to_string(S().Values.AntiAliasing));
     return;
   }
-  if (S().Values.AntiAliasing == value) return;
-  S().Values.AntiAliasing = value;
-  Changed();
+  Assign(S().Values.AntiAliasing, value);
 }
 
 int QualitySettings::AntiAliasing() { return S().Values.AntiAliasing; }
@@ -110,9 +108,7 @@ void QualitySettings::SetShadowDistance(float metres) {
     Log::Warning("render", "shadow distance must be a positive number of metres; keeping the current one");
     return;
   }
-  if (S().Values.ShadowDistance == metres) return;
-  S().Values.ShadowDistance = metres;
-  Changed();
+  Assign(S().Values.ShadowDistance, metres);
 }
 
 float QualitySettings::ShadowDistance() { return S().Values.ShadowDistance; }

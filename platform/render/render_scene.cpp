@@ -1,7 +1,6 @@
 #include "platform/render/render_scene.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/engine/engine.h"
 

@@ -5,6 +5,18 @@
 #include "platform/engine/log.h"
 
 namespace dm {
+namespace {
+
+// Checks the bound framebuffer, then unbinds it; an incomplete one is logged as `what`.
+bool CheckComplete(const char* what) {
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+  Log::Error("render", std::string(what) + " incomplete (status " + std::to_string(status) + ")");
+  return false;
+}
+
+}  // namespace
 
 RenderTarget::~RenderTarget() { Release(); }
 
@@ -19,10 +31,7 @@ void RenderTarget::Release() {
 }
 
 bool RenderTarget::Complete() {
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status == GL_FRAMEBUFFER_COMPLETE) return true;
-  Log::Error("render", "offscreen framebuffer incomplete (status " + std::to_string(status) + ")");
+  if (CheckComplete("offscreen framebuffer")) return true;
   Release();
   return false;
 }
@@ -106,10 +115,7 @@ bool ShadowMap::Ensure(int size) {
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("render", "shadow map framebuffer incomplete (status " + std::to_string(status) + ")");
+  if (!CheckComplete("shadow map framebuffer")) {
     Release();
     return false;
   }

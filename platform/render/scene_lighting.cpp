@@ -11,9 +11,6 @@ glm::vec3 SrgbToLinear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f
 
 namespace {
 
-// Light reaching a surface square to the sun at intensity 1, in linear units. Chosen so that
-// mid-grey paint under a noon sun sits in the linear part of the tone curve.
-constexpr float SunScale = 1.7f;
 constexpr float AmbientScale = 1.8f;
 constexpr float MoonScale = 0.3f;
 
@@ -59,8 +56,6 @@ SceneLight FillLighting(FrameUniforms& frame, const RenderEnvironment& env, cons
     frame.SunDirection = glm::vec4(toMoon, 0.0f);
     frame.SunColor = glm::vec4(SrgbToLinear(glm::vec3(0.62f, 0.70f, 0.90f)) * moonStrength * SunScale, 1.0f);
   }
-  // The sky's sun disc follows the sun even when the moon lights the scene.
-  if (sunStrength < moonStrength) frame.SunDirection.w = 0.0f;
 
   const glm::vec3 ambient = SrgbToLinear(env.AmbientColor) * AmbientScale;
   const glm::vec3 zenith = SrgbToLinear(env.SkyZenithColor);

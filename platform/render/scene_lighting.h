@@ -3,7 +3,6 @@
 // C++ layout matches), and how it is filled from the environment and the scene's sun.
 #include <glm/glm.hpp>
 
-#include "platform/render/quality_settings.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_environment.h"
 
@@ -48,5 +47,10 @@ SceneLight FillLighting(FrameUniforms& frame, const RenderEnvironment& environme
 float LampAdaptation(const FrameUniforms& frame);
 
 glm::vec3 SrgbToLinear(glm::vec3 c);
+
+// Light reaching a surface square to the sun at intensity 1, in linear units. Chosen so that
+// mid-grey paint under a noon sun sits in the linear part of the tone curve; lamps use it too,
+// so that Intensity 1 next to a lamp lights like the noon sun.
+inline constexpr float SunScale = 1.7f;
 
 }  // namespace dm

@@ -8,7 +8,6 @@
 // window.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <map>
 #include <memory>
 
@@ -23,6 +22,7 @@
 #include "platform/render/local_lights.h"
 #include "platform/render/particle_pass.h"
 #include "platform/render/particle_simulation.h"
+#include "platform/render/prepare_timer.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/render_target.h"
@@ -37,28 +37,6 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 
 double Milliseconds(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// CPU time of this thread, in milliseconds: the renderer's own work, which a loaded machine
-// (or a software GL driver's worker threads) cannot inflate the way wall time can.
-double ThreadMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
-
-// Adds the CPU time of a stretch without GL calls to a total: the renderer's own share of a
-// frame, apart from what the driver spends inside GL calls.
-class PrepareTimer {
- public:
-  explicit PrepareTimer(double& total) : total_(total), start_(ThreadMilliseconds()) {}
-  ~PrepareTimer() { total_ += ThreadMilliseconds() - start_; }
-  PrepareTimer(const PrepareTimer&) = delete;
-  PrepareTimer& operator=(const PrepareTimer&) = delete;
-
- private:
-  double& total_;
-  double start_;
-};
 
 struct CameraView {
   glm::mat4 View{1.0f}, Projection{1.0f}, ViewProjection{1.0f};
@@ -168,7 +146,7 @@ struct SceneRenderer::Impl {
   void RenderCamera(const Camera& camera, GLuint framebuffer, glm::ivec4 rect, const ParticleSimulation* simulation);
   void UploadFrame();
   void UploadLamps(const CameraView& view);
-  void DrawBatches();
+  void DrawBatches(std::size_t first, std::size_t last);
   void RestoreState(glm::ivec2 size);
 };
 
@@ -238,29 +216,29 @@ void SceneRenderer::Impl::UploadLamps(const CameraView& view) {
   glBindBufferBase(GL_UNIFORM_BUFFER, Shaders::LocalLightsBlockBinding, LampBuffer);
 }
 
-// Draws the prepared Draws, merging neighbours that share a mesh into one instanced call.
-void SceneRenderer::Impl::DrawBatches() {
-  if (Draws.empty()) return;
+// Draws Draws[first, last), merging neighbours that share a mesh into one instanced call.
+void SceneRenderer::Impl::DrawBatches(std::size_t first, std::size_t last) {
+  if (first >= last) return;
   {
     PrepareTimer timer(PrepareMs);
     Instances.clear();
-    for (const Draw& d : Draws) Instances.push_back(MakeInstance(Scene.Items[d.Item]));
+    for (std::size_t i = first; i < last; ++i) Instances.push_back(MakeInstance(Scene.Items[Draws[i].Item]));
   }
   glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
   const auto bytes = static_cast<GLsizeiptr>(Instances.size() * sizeof(InstanceData));
   glBufferData(GL_ARRAY_BUFFER, bytes, Instances.data(), GL_STREAM_DRAW);  // new storage: no wait
-  std::size_t first = 0;
-  while (first < Draws.size()) {
-    std::size_t last = first + 1;
-    while (last < Draws.size() && Draws[last].Mesh == Draws[first].Mesh) ++last;
-    GpuMesh& mesh = *Draws[first].Mesh;
+  std::size_t begin = first;
+  while (begin < last) {
+    std::size_t end = begin + 1;
+    while (end < last && Draws[end].Mesh == Draws[begin].Mesh) ++end;
+    GpuMesh& mesh = *Draws[begin].Mesh;
     glBindVertexArray(mesh.VertexArray);
-    BindInstanceAttributes(static_cast<GLintptr>(first * sizeof(InstanceData)));
-    const auto count = static_cast<GLsizei>(last - first);
+    BindInstanceAttributes(static_cast<GLintptr>((begin - first) * sizeof(InstanceData)));
+    const auto count = static_cast<GLsizei>(end - begin);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
     ++DrawCalls;
     Triangles += static_cast<long long>(mesh.IndexCount / 3) * count;
-    first = last;
+    begin = end;
   }
   glBindVertexArray(0);
 }
@@ -278,7 +256,6 @@ void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& li
   const Transform& t = main->GetTransform();
   view.Eye = t.Position();
   view.Forward = t.Forward();
-  view.Up = t.Up();
   view.Orthographic = main->Orthographic;
   view.FieldOfViewDegrees = main->FieldOfViewDegrees;
   view.OrthographicSize = main->OrthographicSize;
@@ -319,7 +296,7 @@ void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& li
   glPolygonOffset(1.6f, 2.0f);
   glDisable(GL_CULL_FACE);  // planes and open meshes cast from both sides
   glUseProgram(Shadow.Id());
-  DrawBatches();
+  DrawBatches(0, Draws.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -357,12 +334,11 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   glActiveTexture(GL_TEXTURE0 + Shaders::ShadowMapUnit);
   glBindTexture(GL_TEXTURE_2D, ActiveShadowSize ? SunShadow.Texture() : 0);
 
-  std::vector<Draw> transparent;
+  std::size_t opaqueCount = 0;
   {
   PrepareTimer timer(PrepareMs);
   const Frustum frustum(v.ViewProjection);
   Draws.clear();
-  std::size_t opaqueCount = 0;
   for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
     const RenderItem& item = Scene.Items[i];
     if (!(item.LayerBit & camera.CullingMask) || !frustum.Sees(item.Centre, item.Radius)) continue;
@@ -380,8 +356,6 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
     if (!at) return a.Mesh < b.Mesh;
     return a.Key > b.Key;
   });
-  transparent.assign(Draws.begin() + static_cast<std::ptrdiff_t>(opaqueCount), Draws.end());
-  Draws.resize(opaqueCount);
   }
 
   glEnable(GL_DEPTH_TEST);
@@ -391,7 +365,7 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glUseProgram(Lit.Id());
-  DrawBatches();
+  DrawBatches(0, opaqueCount);
 
   if (!camera.ClearDepthOnly) {
     // Behind everything already drawn: only the uncovered pixels run the sky's shader.
@@ -408,14 +382,13 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
     glDepthFunc(GL_LESS);
   }
 
-  if (!transparent.empty()) {
-    Draws = std::move(transparent);
+  if (opaqueCount < Draws.size()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     glUseProgram(Lit.Id());
-    DrawBatches();
+    DrawBatches(opaqueCount, Draws.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -460,7 +433,7 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
   if (FrameNumber % 120 == 0) Meshes.Prune();
   // Uploads (first sight of a mesh, or a new Version) happen here, outside the timed passes.
   ItemMeshes.resize(Scene.Items.size());
-  for (std::size_t i = 0; i < Scene.Items.size(); ++i) ItemMeshes[i] = Meshes.Get(Scene.Items[i].Renderer->MeshData, FrameNumber);
+  for (std::size_t i = 0; i < Scene.Items.size(); ++i) ItemMeshes[i] = Meshes.Get(Scene.Items[i].Renderer->MeshData);
 
   if (Scene.Cameras.empty()) {
     // Interface-only screens (start-up, menus) show no world: no shadow map and no multisampled

@@ -10,7 +10,6 @@ namespace dm {
 struct ShadowView {
   glm::vec3 Eye{0.0f};
   glm::vec3 Forward{0.0f, 0.0f, 1.0f};
-  glm::vec3 Up{0.0f, 1.0f, 0.0f};
   bool Orthographic = false;
   float FieldOfViewDegrees = 60.0f;
   float OrthographicSize = 50.0f;

@@ -54,7 +54,6 @@ CelestialState ComputeCelestial(const SkyLocation& location, int dayOfYear, doub
   const Horizontal moon = ToHorizon(latitude, moonDeclination, moonHourAngle);
   state.ToMoon = moon.Direction;
   state.MoonElevationDegrees = moon.ElevationDegrees;
-  state.MoonPhase = float(phase);
   state.MoonIllumination = float(0.5 * (1.0 - std::cos(phase * 2.0 * Pi)));
   return state;
 }

@@ -23,7 +23,6 @@ struct CelestialState {
   glm::vec3 ToMoon{0.0f, -1.0f, 0.0f};
   float MoonElevationDegrees = -90.0f;
   float MoonIllumination = 0.0f;       // lit fraction of the disc, 0 new .. 1 full
-  float MoonPhase = 0.0f;              // 0 new, 0.25 first quarter, 0.5 full, 0.75 last quarter
 };
 
 // dayOfYear is 1-based; hours run 0..24; daysSince2000 (days since 1 January 2000, 00:00)

@@ -36,6 +36,13 @@ constexpr std::array<Key, 8> Dusk = {{
     {40.0f, {0.200f, 0.420f, 0.820f}, {0.680f, 0.800f, 0.950f}, {0.440f, 0.480f, 0.550f}, {1.0f, 0.96f, 0.90f}, 1.0f},
 }};
 
+// glm::mix for the colours and the plain lerp for the intensity: the figures must not move by a
+// rounding step from what the palette was tuned with.
+Daylight Mix(const Daylight& a, const Daylight& b, float t) {
+  return {glm::mix(a.Zenith, b.Zenith, t), glm::mix(a.Horizon, b.Horizon, t), glm::mix(a.Ambient, b.Ambient, t),
+          glm::mix(a.SunColor, b.SunColor, t), a.SunIntensity + (b.SunIntensity - a.SunIntensity) * t};
+}
+
 Daylight Sample(const std::array<Key, 8>& keys, float elevation) {
   const auto toDaylight = [](const Key& k) { return Daylight{k.Zenith, k.Horizon, k.Ambient, k.SunColor, k.SunIntensity}; };
   if (elevation <= keys.front().Elevation) return toDaylight(keys.front());
@@ -45,8 +52,7 @@ Daylight Sample(const std::array<Key, 8>& keys, float elevation) {
   const Key& a = keys[i - 1];
   const Key& b = keys[i];
   const float t = (elevation - a.Elevation) / (b.Elevation - a.Elevation);
-  return {glm::mix(a.Zenith, b.Zenith, t), glm::mix(a.Horizon, b.Horizon, t), glm::mix(a.Ambient, b.Ambient, t),
-          glm::mix(a.SunColor, b.SunColor, t), a.SunIntensity + (b.SunIntensity - a.SunIntensity) * t};
+  return Mix(toDaylight(a), toDaylight(b), t);
 }
 
 }  // namespace
@@ -57,9 +63,7 @@ Daylight DaylightAt(float sunElevationDegrees, float morning) {
   if (morning >= 1.0f) return dawn;
   const Daylight dusk = Sample(Dusk, sunElevationDegrees);
   if (morning <= 0.0f) return dusk;
-  return {glm::mix(dusk.Zenith, dawn.Zenith, morning), glm::mix(dusk.Horizon, dawn.Horizon, morning),
-          glm::mix(dusk.Ambient, dawn.Ambient, morning), glm::mix(dusk.SunColor, dawn.SunColor, morning),
-          dusk.SunIntensity + (dawn.SunIntensity - dusk.SunIntensity) * morning};
+  return Mix(dusk, dawn, morning);
 }
 
 }  // namespace dm

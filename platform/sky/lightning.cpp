@@ -19,24 +19,21 @@ void Lightning::Reseed(std::uint32_t seed) {
   flash_ = 0.0f;
 }
 
-// From the engine's raw 32-bit output rather than a standard distribution, whose results
-// differ between standard libraries: the same seed gives the same storm everywhere.
-double Lightning::Uniform(double low, double high) {
-  const double unit = double(random_()) / 4294967296.0;
+double UniformFromRaw(std::mt19937& random, double low, double high) {
+  const double unit = double(random()) / 4294967296.0;
   return low + (high - low) * unit;
 }
 
 void Lightning::BeginStrike() {
   sinceStrike_ = 0.0;
-  strokeCount_ = 1 + int(Uniform(0.0, 3.0));
+  strokeCount_ = 1 + int(UniformFromRaw(random_, 0.0, 3.0));
   double start = 0.0;
   for (int i = 0; i < strokeCount_; ++i) {
     strokeStart_[i] = start;
-    strokePeak_[i] = float(Uniform(0.55, 1.0));
-    start += Uniform(0.06, 0.18);
+    strokePeak_[i] = float(UniformFromRaw(random_, 0.55, 1.0));
+    start += UniformFromRaw(random_, 0.06, 0.18);
   }
   peak_ = *std::max_element(strokePeak_, strokePeak_ + strokeCount_);
-  ++strikes_;
 }
 
 bool Lightning::Advance(double seconds, float perMinute) {
@@ -48,7 +45,7 @@ bool Lightning::Advance(double seconds, float perMinute) {
     // drawn amount of "expected strikes" to be used up, so a rate that grows during a change
     // of weather speeds up the wait already under way instead of restarting it.
     if (!waiting_) {
-      untilNext_ = -std::log(1.0 - Uniform(0.0, 1.0));
+      untilNext_ = -std::log(1.0 - UniformFromRaw(random_, 0.0, 1.0));
       waiting_ = true;
     }
     const double rate = perMinute / 60.0;

@@ -7,6 +7,11 @@
 
 namespace dm {
 
+// A number in [low, high) from the generator's next raw 32-bit output. The sky's draws all go
+// through here rather than a standard distribution, whose results differ between standard
+// libraries: the same seed gives the same storm and the same weather everywhere.
+double UniformFromRaw(std::mt19937& random, double low, double high);
+
 class Lightning {
  public:
   explicit Lightning(std::uint32_t seed = 1) { Reseed(seed); }
@@ -17,11 +22,9 @@ class Lightning {
   bool Advance(double seconds, float perMinute);
   float Flash() const { return flash_; }    // 0 dark .. 1 the brightest stroke
   float StrikePeak() const { return peak_; }  // brightness of the latest strike
-  long long StrikeCount() const { return strikes_; }
 
  private:
   static constexpr int MaxStrokes = 3;
-  double Uniform(double low, double high);
   void BeginStrike();
 
   std::mt19937 random_;
@@ -33,7 +36,6 @@ class Lightning {
   int strokeCount_ = 0;
   float flash_ = 0.0f;
   float peak_ = 0.0f;
-  long long strikes_ = 0;
 };
 
 }  // namespace dm

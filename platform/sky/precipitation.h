@@ -24,7 +24,6 @@ class Precipitation {
 
   ParticleSystem* Rain() const { return rain_.Get(); }
   ParticleSystem* Snow() const { return snow_.Get(); }
-  glm::vec3 EstimatedVelocity() const { return velocity_; }
 
   static constexpr float RainPerSecond = 5500.0f;  // drops born per second in a downpour
   static constexpr float SnowPerSecond = 900.0f;

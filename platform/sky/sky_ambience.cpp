@@ -15,12 +15,8 @@ namespace dm {
 namespace {
 
 AudioSource* MakeSource(SceneObject& parent, const char* name, AudioClipPtr clip, bool loop) {
-  SceneObject* object = parent.GetEngine().CreateObject(name, &parent);
-  auto* source = object->AddComponent<AudioSource>();
-  source->Clip = std::move(clip);
-  source->Loop = loop;
-  if (AudioSystem* audio = AudioSystem::Of(parent.GetEngine())) source->OutputGroup = audio->Mixer().FindGroup("Sfx");
-  return source;
+  AudioSystem* audio = AudioSystem::Of(parent.GetEngine());
+  return AddChildSource(parent, name, std::move(clip), audio ? audio->Mixer().FindGroup("Sfx") : nullptr, loop);
 }
 
 // A repeatable spread for the n-th strike: 0..1.

@@ -11,11 +11,6 @@ namespace {
 float Luminance(glm::vec3 c) { return glm::dot(c, glm::vec3(0.30f, 0.59f, 0.11f)); }
 glm::vec3 Grey(glm::vec3 c) { return glm::vec3(Luminance(c)); }
 
-float Smoothstep(float edge0, float edge1, float x) {
-  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-  return t * t * (3.0f - 2.0f * t);
-}
-
 // Moonlight at its brightest (full moon, clear sky) as a fraction of the renderer's moon
 // light: enough to read the road's edges, not enough to drive without headlights.
 constexpr float FullMoonIntensity = 0.3f;
@@ -27,8 +22,8 @@ RenderEnvironment ComposeEnvironment(const CelestialState& sky, const WeatherSta
   const float cover = std::clamp(weather.CloudCover, 0.0f, 1.0f);
   const float darkness = std::clamp(weather.CloudDarkness, 0.0f, 1.0f);
   // How far the fog hides the sky: none in clear air, the whole sky in thick fog.
-  const float fogginess = Smoothstep(0.002f, 0.011f, weather.FogDensity);
-  const float overcast = Smoothstep(0.35f, 1.0f, cover);
+  const float fogginess = glm::smoothstep(0.002f, 0.011f, weather.FogDensity);
+  const float overcast = glm::smoothstep(0.35f, 1.0f, cover);
   const float dim = 1.0f - 0.55f * darkness;
 
   RenderEnvironment env;
@@ -55,8 +50,8 @@ RenderEnvironment ComposeEnvironment(const CelestialState& sky, const WeatherSta
   env.CloudCover = cover * (1.0f - 0.8f * fogginess);
   env.CloudColor = glm::vec3(1.0f - 0.6f * darkness);
 
-  const float night = Smoothstep(-3.0f, -12.0f, sky.SunElevationDegrees);
-  const float clearing = (1.0f - Smoothstep(0.3f, 0.8f, cover)) * (1.0f - fogginess);
+  const float night = glm::smoothstep(-3.0f, -12.0f, sky.SunElevationDegrees);
+  const float clearing = (1.0f - glm::smoothstep(0.3f, 0.8f, cover)) * (1.0f - fogginess);
   env.StarVisibility = night * clearing;
   env.MoonDirection = -sky.ToMoon;
   // By day the sun outshines the moon; the disc still shows faintly.

@@ -54,8 +54,6 @@ std::vector<Chance> ChancesFor(Season season) {
   return {{"Clear Sky", 1}};
 }
 
-float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
-
 }  // namespace
 
 SkySystem* SkySystem::InstanceOrNull() {
@@ -73,11 +71,13 @@ SkySystem& SkySystem::Instance() {
   auto* sky = object->AddComponent<SkySystem>();
   // Registered now rather than at creation: inside a scene build creation waits for the end
   // of the build, and a second call before then must find this one.
-  if (!sky->registered_) {
-    Registry().push_back({&engine, sky});
-    sky->registered_ = true;
-  }
+  if (!sky->registered_) sky->Register(engine);
   return *sky;
+}
+
+void SkySystem::Register(Engine& engine) {
+  Registry().push_back({&engine, this});
+  registered_ = true;
 }
 
 void SkySystem::OnCreate() {
@@ -87,15 +87,12 @@ void SkySystem::OnCreate() {
                               other->Object().Path() + "\" drives the sky");
       return;
     }
-    Registry().push_back({&GetEngine(), this});
-    registered_ = true;
+    Register(GetEngine());
   }
   precipitation_.Build(Object());
-  random_.seed(seed_);
-  lightning_.Reseed(seed_ ^ 0x9E3779B9u);
+  SetSeed(seed_);
   UpdateSeason();
   shown_ = WeatherState::Of(CurrentWeatherPreset());
-  DrawNextWeatherChange();
   Show();
 }
 
@@ -200,12 +197,8 @@ bool SkySystem::AddWeatherPreset(WeatherPreset preset) {
   return true;
 }
 
-double SkySystem::Uniform(double low, double high) {
-  return low + (high - low) * (double(random_()) / 4294967296.0);
-}
-
 void SkySystem::DrawNextWeatherChange() {
-  untilWeatherChange_ = Uniform(WeatherChangeMinSeconds, WeatherChangeMaxSeconds);
+  untilWeatherChange_ = UniformFromRaw(random_, WeatherChangeMinSeconds, WeatherChangeMaxSeconds);
 }
 
 void SkySystem::UpdateAutomaticWeather(double seconds) {
@@ -221,7 +214,7 @@ void SkySystem::UpdateAutomaticWeather(double seconds) {
       total += chance.Weight;
     }
   if (total == 0) return;
-  int pick = std::min(int(Uniform(0.0, double(total))), total - 1);
+  int pick = std::min(int(UniformFromRaw(random_, 0.0, double(total))), total - 1);
   for (const Chance& chance : chances) {
     if (pick < chance.Weight) {
       ChangeWeather(chance.Preset, AutomaticTransitionSeconds);
@@ -248,14 +241,13 @@ void SkySystem::AssignCamera(Camera* camera) {
 }
 
 void SkySystem::Start() {
-  started_ = true;
   glm::vec3 centre(0.0f);
   FollowPoint(&centre);
   precipitation_.Snap(centre);
   Show();
 }
 
-bool SkySystem::FollowPoint(glm::vec3* point) const {
+void SkySystem::FollowPoint(glm::vec3* point) const {
   const Camera* camera = camera_.Get();
   if (const SceneObject* player = player_.Get()) {
     *point = player->GetTransform().Position();
@@ -263,17 +255,13 @@ bool SkySystem::FollowPoint(glm::vec3* point) const {
       const glm::vec3 eye = camera->GetTransform().Position();
       if (glm::length(eye - *point) > CameraFarFromPlayerMetres) *point = eye;
     }
-    return true;
+    return;
   }
   if (camera) {
     *point = camera->GetTransform().Position();
-    return true;
+    return;
   }
-  if (const SceneObject* main = mainCamera_.Get()) {
-    *point = main->GetTransform().Position();
-    return true;
-  }
-  return false;
+  if (const SceneObject* main = mainCamera_.Get()) *point = main->GetTransform().Position();
 }
 
 // ---- place and randomness
@@ -305,7 +293,7 @@ void SkySystem::Advance(double seconds) {
 
   if (blend_ < 1.0f)
     blend_ = transitionSeconds_ > 0.0 ? std::min(1.0f, blend_ + float(seconds / transitionSeconds_)) : 1.0f;
-  shown_ = WeatherState::Mix(from_, WeatherState::Of(CurrentWeatherPreset()), Ease(blend_));
+  shown_ = WeatherState::Mix(from_, WeatherState::Of(CurrentWeatherPreset()), glm::smoothstep(0.0f, 1.0f, blend_));
 
   if (lightning_.Advance(seconds, shown_.LightningPerMinute)) LightningStruck.Invoke(lightning_.StrikePeak());
   Show();

@@ -94,7 +94,6 @@ class SkySystem final : public Component {
   void AssignCamera(Camera* camera);
   // Puts the rain and snow over the assigned objects at once and shows the current state.
   void Start();
-  bool IsStarted() const { return started_; }
 
   // ---- place and randomness
   void SetLocation(const SkyLocation& location);
@@ -123,8 +122,9 @@ class SkySystem final : public Component {
   void UpdateSeason();
   void UpdateAutomaticWeather(double seconds);
   void DrawNextWeatherChange();
-  bool FollowPoint(glm::vec3* point) const;
-  double Uniform(double low, double high);
+  void Register(Engine& engine);
+  // Where the rain and snow stand; left as it is when there is nothing to follow.
+  void FollowPoint(glm::vec3* point) const;
 
   SkyClock clock_;
   SkyLocation location_;
@@ -150,7 +150,6 @@ class SkySystem final : public Component {
   ComponentHandle<Camera> camera_;
   ObjectHandle mainCamera_;  // found by tag when nothing is assigned
   double mainCameraSearch_ = 0.0;
-  bool started_ = false;
   bool registered_ = false;
   Precipitation precipitation_;
 

@@ -16,13 +16,6 @@ namespace {
 // tween from spilling into a 13th frame.
 constexpr double kEndSlack = 1e-6;
 
-// Systems that Ensure created for engines that had none. Their engines may die first (tests
-// build one engine per case), so these systems never touch their engine when destroyed.
-struct PackageSystems {
-  std::vector<std::unique_ptr<TweenSystem>> Systems;
-};
-thread_local PackageSystems gPackageSystems;
-
 }  // namespace
 
 TweenSettings& TweenSettings::Project() {
@@ -34,24 +27,14 @@ TweenSystem::TweenSystem(Engine& engine, const TweenSettings& settings) : engine
   engine_.AddSystem(this);
 }
 
-TweenSystem::~TweenSystem() {
-  if (registered_) engine_.RemoveSystem(this);
-}
+TweenSystem::~TweenSystem() { engine_.RemoveSystem(this); }
 
 TweenSystem* TweenSystem::For(const Engine& engine) { return engine.GetSystem<TweenSystem>(); }
 
 TweenSystem& TweenSystem::Ensure(Engine& engine) {
   if (TweenSystem* existing = For(engine)) return *existing;
-  auto& kept = gPackageSystems.Systems;
-  // A kept system made for this address that the engine does not list belongs to an engine
-  // that has died and whose memory the new one took over: it can go. Systems of other
-  // addresses may still be serving live engines and stay.
-  kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto& s) { return &s->engine_ == &engine; }),
-             kept.end());
-  kept.push_back(std::make_unique<TweenSystem>(engine));
-  // Its engine may be gone by the time it is destroyed: never unregister.
-  kept.back()->registered_ = false;
-  return *kept.back();
+  // The engine owns this one and destroys it after its objects, so it never outlives it.
+  return static_cast<TweenSystem&>(engine.AdoptSystem(std::make_unique<TweenSystem>(engine)));
 }
 
 // ---------------------------------------------------------------- creation
@@ -133,10 +116,26 @@ void TweenSystem::Release(std::uint32_t index) {
   --activeCount_;
 }
 
+namespace {
+
+// Whose a live tween is. Killing and asking must agree: an object's own tweens are those of
+// its transform, not of its components.
+template <class Data>
+bool OnObject(const Data& t, const SceneObject& object) {
+  return t.Active && t.ComponentId == 0 && t.Object == object.Handle();
+}
+
+template <class Data>
+bool OnComponent(const Data& t, const Component& component) {
+  return t.Active && t.ComponentId == component.Id();
+}
+
+}  // namespace
+
 int TweenSystem::Kill(const SceneObject& object) {
   int killed = 0;
   for (std::uint32_t i = 0; i < tweens_.size(); ++i)
-    if (tweens_[i].Active && tweens_[i].ComponentId == 0 && tweens_[i].Object == object.Handle()) {
+    if (OnObject(tweens_[i], object)) {
       Release(i);
       ++killed;
     }
@@ -146,7 +145,7 @@ int TweenSystem::Kill(const SceneObject& object) {
 int TweenSystem::Kill(const Component& component) {
   int killed = 0;
   for (std::uint32_t i = 0; i < tweens_.size(); ++i)
-    if (tweens_[i].Active && tweens_[i].ComponentId == component.Id()) {
+    if (OnComponent(tweens_[i], component)) {
       Release(i);
       ++killed;
     }
@@ -160,14 +159,11 @@ int TweenSystem::KillAll() {
 }
 
 bool TweenSystem::IsTweening(const SceneObject& object) const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [&](const Data& t) {
-    return t.Active && t.ComponentId == 0 && t.Object == object.Handle();
-  });
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](const Data& t) { return OnObject(t, object); });
 }
 
 bool TweenSystem::IsTweening(const Component& component) const {
-  return std::any_of(tweens_.begin(), tweens_.end(),
-                     [&](const Data& t) { return t.Active && t.ComponentId == component.Id(); });
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](const Data& t) { return OnComponent(t, component); });
 }
 
 // ---------------------------------------------------------------- the frame
@@ -184,16 +180,10 @@ void TweenSystem::Frame(double deltaTime, double realDelta) {
   }
 }
 
-Component* TweenSystem::FindComponent(SceneObject& object, std::uint64_t id) const {
-  for (const auto& c : object.Components())
-    if (c->Id() == id) return c.get();
-  return nullptr;
-}
-
 void TweenSystem::Advance(std::uint32_t index, double delta) {
   Data* t = &tweens_[index];
   SceneObject* object = engine_.Resolve(t->Object);
-  Component* component = object && t->ComponentId != 0 ? FindComponent(*object, t->ComponentId) : nullptr;
+  Component* component = object && t->ComponentId != 0 ? object->FindComponentById(t->ComponentId) : nullptr;
   if (!object || object->IsDestroyPending() || (t->ComponentId != 0 && !component)) {
     Release(index);  // the target is gone (or going at the end of this frame): end quietly
     return;

@@ -15,8 +15,8 @@
 //   frame.
 //
 // Engines normally get their system from the host. Tweens::Init (and every Tweens:: call)
-// installs one on an engine that has none; that one is kept by the package until the thread
-// ends, and never touches its engine again once the engine is gone.
+// installs one on an engine that has none; the engine adopts it and destroys it with itself,
+// after its objects.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,7 +49,7 @@ class TweenSystem final : public EngineSystem {
   // The engine's system, or nullptr when it has none.
   static TweenSystem* For(const Engine& engine);
   // The engine's system; when it has none, one with the project's settings is created and
-  // kept by the package.
+  // adopted by the engine.
   static TweenSystem& Ensure(Engine& engine);
 
   Engine& GetEngine() const { return engine_; }
@@ -116,11 +116,9 @@ class TweenSystem final : public EngineSystem {
   // Reads the target's current value (start) or writes the value at `progress` of a loop.
   bool Begin(Data& t, SceneObject& object, Component* component);
   void Apply(Data& t, SceneObject& object, Component* component, float progress);
-  Component* FindComponent(SceneObject& object, std::uint64_t id) const;
 
   Engine& engine_;
   TweenSettings settings_;
-  bool registered_ = true;
   std::vector<Data> tweens_;
   std::vector<std::uint32_t> free_;
   int activeCount_ = 0;

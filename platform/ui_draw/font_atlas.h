@@ -75,7 +75,6 @@ class FontAtlas {
   void MarkUploaded();
   // Bumps whenever the atlas starts over (every page must be uploaded again).
   int Generation() const { return generation_; }
-  std::size_t GlyphCount() const { return glyphs_.size(); }
 
  private:
   struct Font;

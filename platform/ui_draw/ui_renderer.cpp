@@ -39,7 +39,6 @@ bool UiRenderer::Initialize(std::string* error) {
   const bool embedded = !epoxy_is_desktop_gl();
   if (!gl->Program.Build("interface", UiShaders::Vertex, UiShaders::Fragment, embedded, error)) return false;
   gl->ScreenUniform = gl->Program.Uniform("uScreen");
-  glUseProgram(gl->Program.Id());
   gl->Program.BindSampler("uAtlas", 0);
   gl->Program.BindSampler("uTexture", 1);
 

@@ -37,8 +37,6 @@ class UiRenderer {
   // focus: whose ring to draw around the focused widget (nullptr: none).
   void Render(Engine& engine, glm::ivec2 framebufferSize, const FocusNavigator* focus);
 
-  // The layout of the last Render (what is on screen).
-  const UiLayout& Layout() const { return layout_; }
   const UiFrameStats& Stats() const { return stats_; }
   FontAtlas& Fonts() { return fonts_; }
 

@@ -38,7 +38,6 @@ class Drivetrain {
  public:
   // The settings are read on every step, so a tuned value takes effect at once.
   explicit Drivetrain(const DrivetrainSettings& settings) : settings_(&settings) {}
-  const DrivetrainSettings& Settings() const { return *settings_; }
 
   // wheelRPM: the driven wheels' mean rotation speed, signed (forward positive).
   // direction: +1 drive, -1 reverse. running: the engine turns and may pull. throttle 0..1.

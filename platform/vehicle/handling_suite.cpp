@@ -22,7 +22,6 @@ constexpr glm::vec2 AlongX{1.0f, 0.0f};
 constexpr glm::vec3 CargoSize{0.45f, 0.45f, 0.45f};
 constexpr float CargoMass = 30.0f;
 
-glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 glm::vec2 Where(const VehicleController& truck) { return Flat(truck.Object().GetTransform().Position()); }
 
 void Drive(VehicleController& truck, float throttle, float brake, float steer) {
@@ -67,8 +66,7 @@ double StopDistance(ProvingGround& ground, VehicleController& truck, glm::vec2 o
 
 // Three boxes: two side by side at the back of the bed, one ahead of them in the middle.
 std::vector<SceneObject*> LoadCargo(ProvingGround& ground, VehicleController& truck) {
-  const SceneObject* floor = truck.Object().FindChild("Colliders/BedFloor");
-  const float middle = floor ? floor->GetTransform().LocalPosition().z : -1.5f;
+  const float middle = BedMiddleZ(truck);
   return {ground.AddCargoBox(truck, {-0.4f, middle - 0.25f}, CargoSize, CargoMass),
           ground.AddCargoBox(truck, {0.4f, middle - 0.25f}, CargoSize, CargoMass),
           ground.AddCargoBox(truck, {0.0f, middle + 0.3f}, CargoSize, CargoMass)};

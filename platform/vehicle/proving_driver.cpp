@@ -18,8 +18,6 @@ constexpr float LookAhead = 9.0f;       // metres along the circle
 constexpr float PursuitGain = 3.0f;
 constexpr float SpeedGain = 0.12f;      // throttle per km/h short of the target
 
-glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
-
 // Signed angle from the truck's heading to a world direction, positive to the truck's right.
 float AngleTo(const VehicleController& truck, glm::vec2 direction) {
   const glm::vec2 forward = glm::normalize(Flat(truck.Object().GetTransform().Forward()));
@@ -68,6 +66,17 @@ bool IsOnBed(const VehicleController& truck, const SceneObject& box) {
   const glm::vec3 half = shape->Size() * 0.5f;
   return std::abs(local.x - centre.x) <= half.x && std::abs(local.z - centre.z) <= half.z + 0.1f &&
          local.y > centre.y + half.y && local.y < centre.y + half.y + 1.5f;
+}
+
+float BedFloorTop(const VehicleController& truck) {
+  const SceneObject* floor = truck.Object().FindChild("Colliders/BedFloor");
+  const BoxCollider* box = floor ? floor->GetComponent<BoxCollider>() : nullptr;
+  return box ? floor->GetTransform().LocalPosition().y + box->Size().y * 0.5f : 1.0f;
+}
+
+float BedMiddleZ(const VehicleController& truck) {
+  const SceneObject* floor = truck.Object().FindChild("Colliders/BedFloor");
+  return floor ? floor->GetTransform().LocalPosition().z : -1.5f;
 }
 
 }  // namespace dm::ProvingDriver

@@ -10,6 +10,9 @@ class VehicleController;
 
 namespace ProvingDriver {
 
+// A world vector's ground-plane part: (x, z).
+inline glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
+
 // Steering that brings the truck onto the line through `origin` along `direction` (x, z).
 float LaneSteer(const VehicleController& truck, glm::vec2 origin, glm::vec2 direction);
 // Steering that follows a circle anticlockwise seen from above (+x right, +z up the page).
@@ -25,6 +28,11 @@ Pedals HoldSpeed(const VehicleController& truck, float targetKmh, float maxThrot
 float RollDegrees(const VehicleController& truck);
 // Whether a box still rests on the truck's bed (within its floor, above it, not fallen off).
 bool IsOnBed(const VehicleController& truck, const SceneObject& box);
+// The top of the bed's floor ("Colliders/BedFloor"), metres up in the truck's frame; 1 m on a
+// truck without one.
+float BedFloorTop(const VehicleController& truck);
+// The middle of the bed along the truck, z in its frame; -1.5 m on a truck without a bed floor.
+float BedMiddleZ(const VehicleController& truck);
 
 }  // namespace ProvingDriver
 }  // namespace dm

@@ -14,6 +14,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/vehicle/proving_driver.h"
 #include "platform/vehicle/truck_builder.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -55,6 +56,8 @@ ProvingGround::ProvingGround(ProvingTerrain terrain)
     for (int x = 0; x < grid.Columns; ++x)
       heights[std::size_t(z) * std::size_t(grid.Columns) + std::size_t(x)] =
           GroundHeight(float(x) * grid.Spacing, float(z) * grid.Spacing);
+  // Built in one go: the collider joins the world once, with its heights and its dirt.
+  Engine::BuildScope scope(*engine_);
   SceneObject* ground = engine_->CreateObject("Terrain");
   auto* field = ground->AddComponent<HeightfieldCollider>();
   field->SetSpacing({grid.Spacing, grid.Spacing});
@@ -79,11 +82,10 @@ void ProvingGround::Step() {
 }
 
 void ProvingGround::Run(double seconds, const std::function<void(double t)>& perStep) {
-  const int steps = int(std::lround(seconds / StepSeconds()));
-  for (int i = 0; i < steps; ++i) {
-    if (perStep) perStep(double(i) * StepSeconds());
-    Step();
-  }
+  RunUntil(seconds, [&](double t) {
+    if (perStep) perStep(t);
+    return false;
+  });
 }
 
 void ProvingGround::RunUntil(double maxSeconds, const std::function<bool(double t)>& done) {
@@ -111,10 +113,7 @@ VehicleController& ProvingGround::PlaceTruck(const TruckSpec& model, glm::vec2 x
 }
 
 SceneObject* ProvingGround::AddCargoBox(VehicleController& truck, glm::vec2 bedPoint, glm::vec3 size, float mass) {
-  float bedTop = 1.0f;
-  if (SceneObject* floor = truck.Object().FindChild("Colliders/BedFloor"))
-    if (const auto* box = floor->GetComponent<BoxCollider>())
-      bedTop = floor->GetTransform().LocalPosition().y + box->Size().y * 0.5f;
+  const float bedTop = ProvingDriver::BedFloorTop(truck);
   const Transform& t = truck.Object().GetTransform();
   return AddLooseBox(t.TransformPoint({bedPoint.x, bedTop + size.y * 0.5f + 0.002f, bedPoint.y}), t.Rotation(), size, mass);
 }

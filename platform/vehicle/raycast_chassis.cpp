@@ -136,7 +136,6 @@ WheelPose RaycastChassis::Pose(int index) const {
     suspension = float(info.m_raycastInfo.m_suspensionLength);
     steering = float(info.m_steering);
     rotation = float(info.m_rotation);
-    pose.InContact = info.m_raycastInfo.m_isInContact;
   }
   pose.Position = w.Connection + glm::vec3(0, -suspension, 0);
   // Rolling forward turns the wheel about +x (its top moves forward).

@@ -26,7 +26,6 @@ namespace dm {
 struct WheelPose {
   glm::vec3 Position{0.0f};  // wheel centre in the truck object's frame
   glm::quat Rotation{1, 0, 0, 0};
-  bool InContact = false;
 };
 
 class RaycastChassis final : public BulletBodyObserver {
@@ -40,7 +39,6 @@ class RaycastChassis final : public BulletBodyObserver {
   // not simulated. Call once per step before setting the wheels.
   bool Ensure(PhysicsWorld& world, Rigidbody& body, const std::vector<WheelSettings>& wheels);
   void Release();
-  bool IsReady() const { return vehicle_ != nullptr; }
 
   // Per step: engine force (N, along the wheel's heading), brake force (N) and steering
   // (radians, positive turns toward the truck's right); then Update.

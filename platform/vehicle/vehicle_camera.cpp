@@ -24,14 +24,6 @@ constexpr float WallClearance = 0.3f;
 constexpr float MinOrbitPitch = -10.0f;
 constexpr float MaxOrbitPitch = 55.0f;
 
-SceneObject* FindDescendant(SceneObject& root, std::string_view name) {
-  for (SceneObject* child : root.Children()) {
-    if (child->Name() == name) return child;
-    if (SceneObject* found = FindDescendant(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 // -180..180
 float WrapDegrees(float degrees) {
   degrees = std::fmod(degrees + 180.0f, 360.0f);
@@ -66,8 +58,8 @@ void VehicleCamera::SetTarget(SceneObject* truck) {
   target_ = truck ? truck->Handle() : ObjectHandle{};
   snap_ = true;
   if (!truck) return;
-  if (SceneObject* mount = FindDescendant(*truck, "FirstPersonCamera")) FirstPersonMount = mount->Handle();
-  if (SceneObject* mount = FindDescendant(*truck, "WheelCameraPosition")) WheelMount = mount->Handle();
+  if (SceneObject* mount = truck->FindDescendant("FirstPersonCamera")) FirstPersonMount = mount->Handle();
+  if (SceneObject* mount = truck->FindDescendant("WheelCameraPosition")) WheelMount = mount->Handle();
 }
 
 void VehicleCamera::CameraConfig(float distance, float height) {

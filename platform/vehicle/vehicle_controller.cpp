@@ -24,14 +24,6 @@ constexpr double StartSequenceSeconds = 2.0;   // the whole start sequence
 constexpr double StopTruckVolDelaySeconds = 1.5;
 constexpr double HitLatchSeconds = 1.0;
 
-SceneObject* FindDescendant(SceneObject& root, std::string_view name) {
-  for (SceneObject* child : root.Children()) {
-    if (child->Name() == name) return child;
-    if (SceneObject* found = FindDescendant(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 VehicleController::VehicleController() : chassis_(std::make_unique<RaycastChassis>()) {}
@@ -70,7 +62,7 @@ void VehicleController::FindLightHolders() {
       {"ReverseLightHolder", &ReverseLightHolder},
   }};
   for (const auto& [name, field] : lights) {
-    SceneObject* light = FindDescendant(*holder, name);
+    SceneObject* light = holder->FindDescendant(name);
     if (!light) {
       Log::Warning("vehicle", Object().Name() + " has no light object \"" + name + "\"; that light stays dark");
       continue;
@@ -228,8 +220,8 @@ void VehicleController::UpdateIndicators(double dt) {
   const bool lit = indicatorMode_ != 0 && indicatorTimer_ < 0.5f;
   const bool right = lit && (indicatorMode_ == 1 || indicatorMode_ == 3);
   const bool left = lit && (indicatorMode_ == 2 || indicatorMode_ == 3);
-  if (SceneObject* lamp = RightIndicatorHolder.Get(); lamp && lamp->ActiveSelf() != right) lamp->SetActive(right);
-  if (SceneObject* lamp = LeftIndicatorHolder.Get(); lamp && lamp->ActiveSelf() != left) lamp->SetActive(left);
+  if (SceneObject* lamp = RightIndicatorHolder.Get()) lamp->SetActive(right);
+  if (SceneObject* lamp = LeftIndicatorHolder.Get()) lamp->SetActive(left);
 }
 
 // ---------------------------------------------------------------- hits

@@ -88,7 +88,6 @@ class VehicleController final : public Component {
 
   // ---- gear direction: throttle pulls forward at +1 and backward at -1, the latter only
   // while CanReverse is set.
-  int Direction() const { return direction_; }
   void SetDirection(int direction) { direction_ = direction < 0 ? -1 : 1; }
   bool CanReverse() const { return canReverse_; }
   void SetCanReverse(bool canReverse) { canReverse_ = canReverse; }

@@ -33,16 +33,18 @@ constexpr float BrakeDeadZone = 0.02f;
 // The seat-belt warning's speed threshold.
 constexpr float SeatBeltSpeedKmh = 10.0f;
 
+// Speed in the truck's own plane (m/s): the wheels' last push on the springs shows as a small
+// upward velocity between steps (gravity's share of one step), which is no speed at all.
+float PlanarSpeed(const glm::vec3& velocity, const glm::vec3& up) {
+  return glm::length(velocity - up * glm::dot(velocity, up));
+}
+
 }  // namespace
 
-// Measured in the truck's own plane: the wheels' last push on the springs shows as a small
-// upward velocity between steps (gravity's share of one step), which is no speed at all.
 float VehicleController::Speed() const {
   const Rigidbody* body = Body();
   if (!body) return 0.0f;
-  const glm::vec3 velocity = body->Velocity();
-  const glm::vec3 up = Object().GetTransform().Up();
-  return glm::length(velocity - up * glm::dot(velocity, up)) * KmhPerMetrePerSecond;
+  return PlanarSpeed(body->Velocity(), Object().GetTransform().Up()) * KmhPerMetrePerSecond;
 }
 
 float VehicleController::ForwardSpeed() const {
@@ -134,8 +136,7 @@ void VehicleController::DriveWheels(double dt, float forwardKmh, bool ready) {
 bool VehicleController::IsHeldAtRest(const Rigidbody& body, float holdingForce) const {
   if (body.IsKinematic() || chassis_->WheelsInContact() < int(Wheels.size())) return false;
   const glm::vec3 up = Object().GetTransform().Up();
-  const glm::vec3 velocity = body.Velocity();
-  if (glm::length(velocity - up * glm::dot(velocity, up)) > RestSpeed) return false;
+  if (PlanarSpeed(body.Velocity(), up) > RestSpeed) return false;
   const float downhill = body.Mass() * Gravity * std::sqrt(std::max(0.0f, 1.0f - up.y * up.y));
   return downhill <= holdingForce;
 }

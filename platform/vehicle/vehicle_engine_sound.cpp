@@ -50,17 +50,14 @@ void VehicleEngineSound::OnFrame() {
   const float rpm = vehicle ? vehicle->EngineRPM() : 0.0f;
   const bool humming = running && rpm >= idle * CatchFraction;
   if (!humming) {
-    volume_ = 0.0f;
     if (hum && humming_) hum->Stop();
     humming_ = false;
     return;
   }
   const float revs = std::clamp((rpm - idle) / std::max(1.0f, vehicle->MaxEngineRPM() - idle), 0.0f, 1.0f);
-  pitch_ = std::max(0.5f, 1.0f + (MaxPitch - 1.0f) * revs) * std::min(1.0f, rpm / idle);
-  volume_ = std::clamp(IdleVolume + ThrottleVolume * vehicle->ThrottleInput() + RevVolume * revs, 0.0f, 1.0f);
   if (hum) {
-    hum->Pitch = pitch_;
-    hum->Volume = volume_;
+    hum->Pitch = std::max(0.5f, 1.0f + (MaxPitch - 1.0f) * revs) * std::min(1.0f, rpm / idle);
+    hum->Volume = std::clamp(IdleVolume + ThrottleVolume * vehicle->ThrottleInput() + RevVolume * revs, 0.0f, 1.0f);
     if (!humming_) hum->Play();
   }
   humming_ = true;

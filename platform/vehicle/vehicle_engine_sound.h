@@ -24,9 +24,6 @@ class VehicleEngineSound final : public Component {
   ComponentHandle<AudioSource> Hum;
   ComponentHandle<AudioSource> Start;
 
-  // What the hum is set to this frame (for the dashboard's tests and a mixer's meters).
-  float HumPitch() const { return pitch_; }
-  float HumVolume() const { return volume_; }
   bool IsHumming() const { return humming_; }
 
   void OnEnable() override;
@@ -37,8 +34,6 @@ class VehicleEngineSound final : public Component {
 
   bool wasRunning_ = false;
   bool humming_ = false;
-  float pitch_ = 1.0f;
-  float volume_ = 0.0f;
 };
 
 }  // namespace dm

@@ -35,7 +35,7 @@ bool Held(ObjectHandle handle) {
 }
 
 void Show(ObjectHandle handle, bool shown) {
-  if (SceneObject* object = handle.Get(); object && object->ActiveSelf() != shown) object->SetActive(shown);
+  if (SceneObject* object = handle.Get()) object->SetActive(shown);
 }
 
 }  // namespace

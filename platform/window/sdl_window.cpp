@@ -36,8 +36,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool fulls
   }
   SDL_GL_MakeCurrent(window_, context_);
   // Late frames tear rather than stall a whole refresh when the driver allows it.
-  vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-  if (!vsync_) Log::Info("window", "no vsync; frames are paced by the host");
+  const bool vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync) Log::Info("window", "no vsync; frames are paced by the host");
   return true;
 }
 

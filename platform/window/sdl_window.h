@@ -30,13 +30,10 @@ class SdlWindow {
   // Drawable pixels per window point (2 on a doubled display).
   glm::vec2 PixelRatio() const;
   Uint32 Id() const { return SDL_GetWindowID(window_); }
-  SDL_Window* Handle() const { return window_; }
-  bool VsyncOn() const { return vsync_; }
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  bool vsync_ = false;
 };
 
 }  // namespace dm

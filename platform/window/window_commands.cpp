@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -9,7 +10,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/host/frame_runner.h"
-#include "platform/input/input_state.h"
 #include "platform/window/input_names.h"
 #include "platform/window/sdl_window.h"
 #include "platform/window/window_input.h"
@@ -19,6 +19,12 @@ namespace dm {
 namespace {
 
 using Arguments = AutomationDriver::Arguments;
+
+// A press command's name and which halves of the press it sends.
+struct PressCommand {
+  const char* Name;
+  bool Down, Up;
+};
 
 bool IsWithin(const SceneObject* object, const SceneObject* ancestor) {
   for (; object; object = object->Parent())
@@ -149,12 +155,8 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
                            return CommandResult::Success();
                          });
 
-  struct PointerCommand {
-    const char* Name;
-    bool Down, Up;
-  };
-  for (const PointerCommand command : {PointerCommand{"pointer-click", true, true}, PointerCommand{"pointer-press", true, false},
-                                       PointerCommand{"pointer-release", false, true}}) {
+  for (const PressCommand command : {PressCommand{"pointer-click", true, true}, PressCommand{"pointer-press", true, false},
+                                     PressCommand{"pointer-release", false, true}}) {
     driver.RegisterCommand(command.Name, std::string(command.Name) + " PATH   a real mouse event at the widget's centre",
                            [&driver, parts, &runner, command](const Arguments& args, std::ostream&) {
                              if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + command.Name + " PATH");
@@ -179,11 +181,7 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
                            return CommandResult::Success();
                          });
 
-  struct KeyCommand {
-    const char* Name;
-    bool Down, Up;
-  };
-  for (const KeyCommand command : {KeyCommand{"key", true, true}, KeyCommand{"key-down", true, false}, KeyCommand{"key-up", false, true}}) {
+  for (const PressCommand command : {PressCommand{"key", true, true}, PressCommand{"key-down", true, false}, PressCommand{"key-up", false, true}}) {
     driver.RegisterCommand(command.Name, std::string(command.Name) + " NAME   a key event (Tab, Shift+Tab, Return, Escape, Left, W...)",
                            [parts, &runner, command](const Arguments& args, std::ostream&) {
                              SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;

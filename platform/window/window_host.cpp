@@ -119,15 +119,9 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
     if (then) then();
   };
   WindowRunner runner({engine, window, input, *drawing, devices, clock}, runOptions);
-  int code = 0;
-  if (options.Script) {
-    code = session->RunScript(runner, game, [&](AutomationDriver& driver) {
-      RegisterWindowCommands(driver, {window, input, *drawing});
-    });
-  } else {
-    const double limit = options.RunSeconds > 0 ? options.RunSeconds : 1e300;
-    while (!runner.QuitRequested() && engine.Time().RealTime < limit) runner.RunOneFrame();
-  }
+  const int code = session->Run(runner, game, [&](AutomationDriver& driver) {
+    RegisterWindowCommands(driver, {window, input, *drawing});
+  });
 
   // Objects go while every system still exists; then the drawing, with its context still current.
   session->Shutdown();

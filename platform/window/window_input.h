@@ -29,7 +29,6 @@ class WindowInput {
 
   FocusNavigator& Focus() { return focus_; }
   const FocusNavigator& Focus() const { return focus_; }
-  PointerRouter& Pointers() { return pointers_; }
   // The interface as it stands now, in drawable pixels.
   const UiLayout& FreshLayout();
   // Window points (SDL's mouse coordinates) to drawable pixels and back.

@@ -27,7 +27,6 @@ void WindowRenderSystem::Render() {
   glClear(GL_COLOR_BUFFER_BIT);
   if (sceneReady_) scene_.Render(engine_, size);
   ui_.Render(engine_, size, focus_);
-  ++framesDrawn_;
 
   if (requests_.empty()) return;
   const FramePixels pixels = ReadBackBuffer(size);

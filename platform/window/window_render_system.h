@@ -31,9 +31,7 @@ class WindowRenderSystem final : public EngineSystem {
   void Render() override;
 
   UiRenderer& Ui() { return ui_; }
-  const SceneRenderer& Scene() const { return scene_; }
   bool SceneReady() const { return sceneReady_; }
-  long long FramesDrawn() const { return framesDrawn_; }
 
  private:
   struct Request {
@@ -47,7 +45,6 @@ class WindowRenderSystem final : public EngineSystem {
   bool sceneReady_ = false;
   const FocusNavigator* focus_ = nullptr;
   std::vector<Request> requests_;
-  long long framesDrawn_ = 0;
 };
 
 }  // namespace dm

@@ -1,6 +1,5 @@
 #include "platform/window/window_runner.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -89,11 +88,6 @@ void WindowRunner::RunOneFrame() {
   lastPresent_ = SteadySeconds();
 }
 
-void WindowRunner::RunFor(double seconds) {
-  const double end = parts_.GameEngine.Time().RealTime + seconds - 1e-9;
-  do {
-    RunOneFrame();
-  } while (parts_.GameEngine.Time().RealTime < end && !QuitRequested());
-}
+void WindowRunner::RunFor(double seconds) { RunFramesFor(*this, parts_.GameEngine, seconds); }
 
 }  // namespace dm

@@ -31,8 +31,6 @@ class WindowRunner final : public FrameRunner {
   void RunFor(double seconds) override;
   bool QuitRequested() const override;
 
-  long long FramesPresented() const { return framesPresented_; }
-
  private:
   void Pump();
   void HandleEvent(const SDL_Event& event);

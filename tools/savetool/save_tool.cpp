@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/save_file.h"
+#include "core/truck_game_data_json.h"
 
 namespace dm {
 namespace {
@@ -100,14 +101,7 @@ std::optional<Change> ParseAssignment(std::string_view word, std::string* proble
 
 nlohmann::ordered_json ToJson(const TruckGameData& record) {
   nlohmann::ordered_json json;
-  json["TotalCash"] = record.TotalCash;
-  json["IsTrucksDataPopulated"] = record.IsTrucksDataPopulated;
-  json["TotalTrucks"] = record.TotalTrucks;
-  json["CurrentTruck"] = record.CurrentTruck;
-  if (record.TruckUnlockedOrNot)
-    json["TruckUnlockedOrNot"] = *record.TruckUnlockedOrNot;
-  else
-    json["TruckUnlockedOrNot"] = nullptr;
+  PutTruckGameDataFields(record, json);
   return json;
 }
 
@@ -167,7 +161,7 @@ int RunSaveTool(std::span<const std::string> args, std::ostream& out, std::ostre
       return kOk;
     }
   }
-  if (args.size() >= 2 && args[0] == "show" && args.size() == 2) return Show(args[1], out, err);
+  if (args.size() == 2 && args[0] == "show") return Show(args[1], out, err);
   if (args.size() >= 2 && args[0] == "set") return Set(args[1], args.subspan(2), out, err);
   err << kUsage;
   return kUsageError;

@@ -2,11 +2,11 @@
 // press the developer's keys, and read what it is doing.
 #include <cmath>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/parse_number.h"
 #include "platform/engine/scene_object.h"
 #include "platform/host/frame_runner.h"
 #include "platform/physics/rigidbody.h"
@@ -22,13 +22,6 @@ namespace dm {
 namespace {
 
 using Arguments = AutomationDriver::Arguments;
-
-std::optional<double> Number(const std::string& text) {
-  std::istringstream in(text);
-  double value = 0.0;
-  if (!(in >> value) || !in.eof() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 // Three decimals: enough for a script to compare, no float noise in the JSON.
 double Rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
@@ -88,8 +81,9 @@ nlohmann::json TestDriveJson(Engine& engine) {
 CommandResult Drive(AutomationDriver& driver, const Arguments& args) {
   const char* usage = "usage: drive THROTTLE STEER SECONDS [BRAKE]";
   if (args.size() < 3 || args.size() > 4) return CommandResult::Failure(usage);
-  const auto throttle = Number(args[0]), steer = Number(args[1]), seconds = Number(args[2]);
-  const auto brake = args.size() == 4 ? Number(args[3]) : std::optional<double>(0.0);
+  const auto throttle = ParseFiniteNumber(args[0]), steer = ParseFiniteNumber(args[1]),
+             seconds = ParseFiniteNumber(args[2]);
+  const auto brake = args.size() == 4 ? ParseFiniteNumber(args[3]) : std::optional<double>(0.0);
   if (!throttle || !steer || !seconds || !brake) return CommandResult::Failure(usage);
   if (*throttle < 0 || *throttle > 1 || *brake < 0 || *brake > 1 || *steer < -1 || *steer > 1 || *seconds < 0)
     return CommandResult::Failure("drive: throttle and brake go from 0 to 1, steer from -1 to 1, seconds from 0");
@@ -133,9 +127,9 @@ void RegisterTestDriveAutomation(AutomationDriver& driver) {
 
   driver.RegisterCommand("truck-place", "truck-place X Z HEADING  (stand the truck there, at rest)",
                          [&engine](const Arguments& args, std::ostream&) {
-    const auto x = args.size() == 3 ? Number(args[0]) : std::nullopt;
-    const auto z = args.size() == 3 ? Number(args[1]) : std::nullopt;
-    const auto heading = args.size() == 3 ? Number(args[2]) : std::nullopt;
+    const auto x = args.size() == 3 ? ParseFiniteNumber(args[0]) : std::nullopt;
+    const auto z = args.size() == 3 ? ParseFiniteNumber(args[1]) : std::nullopt;
+    const auto heading = args.size() == 3 ? ParseFiniteNumber(args[2]) : std::nullopt;
     if (!x || !z || !heading) return CommandResult::Failure("usage: truck-place X Z HEADING");
     TestDriveController* controller = Controller(engine);
     if (!controller || !controller->TruckController())
@@ -156,7 +150,7 @@ void RegisterTestDriveAutomation(AutomationDriver& driver) {
 
   driver.RegisterCommand("expect-truck-moved", "expect-truck-moved METRES  (from where it was last placed)",
                          [&engine](const Arguments& args, std::ostream&) {
-    const auto metres = args.size() == 1 ? Number(args[0]) : std::nullopt;
+    const auto metres = args.size() == 1 ? ParseFiniteNumber(args[0]) : std::nullopt;
     if (!metres) return CommandResult::Failure("usage: expect-truck-moved METRES");
     const VehicleController* truck = VehicleSceneManager::ActivePlayerVehicle();
     if (!truck) return CommandResult::Failure("expect-truck-moved: there is no truck");

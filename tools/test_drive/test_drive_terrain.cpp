@@ -24,11 +24,6 @@ constexpr float MudDip = 0.25f;
 constexpr float MudChurn = 0.16f;
 constexpr float MudBowl = 0.3f;     // the mud's rim stands this much over its middle
 
-float Smooth(float edge0, float edge1, float x) {
-  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-  return t * t * (3.0f - 2.0f * t);
-}
-
 float Knoll(glm::vec2 p, glm::vec2 centre, float height, float sigma) {
   const glm::vec2 d = p - centre;
   return height * std::exp(-glm::dot(d, d) / (2.0f * sigma * sigma));
@@ -44,7 +39,7 @@ float Rolling(glm::vec2 p) {
   h += Knoll(p, {-200.0f, -175.0f}, 18.0f, 22.0f);
   h += Knoll(p, {190.0f, 160.0f}, 20.0f, 35.0f);
   const float edge = std::max(std::abs(p.x), std::abs(p.y));
-  h += 28.0f * std::pow(Smooth(170.0f, TerrainHalfSize, edge), 1.5f);
+  h += 28.0f * std::pow(glm::smoothstep(170.0f, TerrainHalfSize, edge), 1.5f);
   return h;
 }
 
@@ -86,22 +81,24 @@ float ValueNoise(glm::vec2 p, float cell, std::uint32_t seed) {
   return glm::mix(glm::mix(at(0, 0), at(1, 0), w.x), glm::mix(at(0, 1), at(1, 1), w.x), w.y);
 }
 
-float GroundHeight(glm::vec2 p, float waterLevel) {
+// padHeight and mudFloor are PadHeight() and MudFloor(), worked out once for all the samples.
+float GroundHeight(glm::vec2 p, float waterLevel, float padHeight, float mudFloor) {
   float h = Rolling(p) + Detail(p);
   // Flat across the track, following the hills along it.
-  h = glm::mix(Rolling(NearestOnTrack(p)), h, Smooth(TrackHalfWidth, TrackHalfWidth + TrackShoulder, TestDriveTerrain::TrackDistance(p)));
+  h = glm::mix(Rolling(NearestOnTrack(p)), h,
+               glm::smoothstep(TrackHalfWidth, TrackHalfWidth + TrackShoulder, TestDriveTerrain::TrackDistance(p)));
   // A shallow level bowl churned into ruts and hollows; the puddles' water shows in the low
   // spots near its middle and never reaches its rim.
   const float fromMiddle = glm::length((p - MudCentre) / (0.5f * MudSize));
-  const float churned = MudFloor() + MudBowl * fromMiddle * fromMiddle - MudChurn * (ValueNoise(p, 4.0f, 53u) - 0.5f);
+  const float churned = mudFloor + MudBowl * fromMiddle * fromMiddle - MudChurn * (ValueNoise(p, 4.0f, 53u) - 0.5f);
   h = glm::mix(h, churned, TestDriveTerrain::MudWeight(p));
   // The forecourt sits level with the track beside it, so trucks roll straight in.
-  h = glm::mix(h, PadHeight(), 1.0f - Smooth(0.0f, PadBlend, OutsidePad(p)));
+  h = glm::mix(h, padHeight, 1.0f - glm::smoothstep(0.0f, PadBlend, OutsidePad(p)));
   const float r = glm::length(p - PondCentre);
   if (r < PondRadius + PondBankBlend) {
     const float basin = r < PondRadius ? waterLevel - PondDepth * (1.0f - (r / PondRadius) * (r / PondRadius))
                                        : waterLevel + PondBankRise * (r - PondRadius);
-    h = glm::mix(basin, h, Smooth(PondRadius, PondRadius + PondBankBlend, r));
+    h = glm::mix(basin, h, glm::smoothstep(PondRadius, PondRadius + PondBankBlend, r));
   }
   return h;
 }
@@ -114,20 +111,20 @@ glm::vec3 Paint(glm::vec2 p, float h, const glm::vec3& n, float waterLevel, std:
 
   const float patches = ValueNoise(p, 48.0f, 11u);
   const float fine = ValueNoise(p, 9.0f, 37u);
-  glm::vec3 c = glm::mix(lush, dry, Smooth(0.45f, 0.8f, 0.7f * patches + 0.3f * fine));
-  c = glm::mix(c, heath, Smooth(9.0f, 20.0f, h));
-  const float rocky = std::clamp(Smooth(0.94f, 0.84f, n.y) + (patches - 0.5f) * 0.3f, 0.0f, 1.0f);
+  glm::vec3 c = glm::mix(lush, dry, glm::smoothstep(0.45f, 0.8f, 0.7f * patches + 0.3f * fine));
+  c = glm::mix(c, heath, glm::smoothstep(9.0f, 20.0f, h));
+  const float rocky = std::clamp(glm::smoothstep(0.94f, 0.84f, n.y) + (patches - 0.5f) * 0.3f, 0.0f, 1.0f);
   c = glm::mix(c, rock * (0.92f + 0.16f * patches), rocky);
 
   const float d = TestDriveTerrain::TrackDistance(p);
-  c = glm::mix(c, verge, 0.6f * (1.0f - Smooth(TrackHalfWidth + 0.5f, TrackHalfWidth + 3.5f, d)));
-  c = glm::mix(c, dirt * (0.92f + 0.16f * fine), 1.0f - Smooth(TrackHalfWidth - 0.8f, TrackHalfWidth + 0.6f, d));
+  c = glm::mix(c, verge, 0.6f * (1.0f - glm::smoothstep(TrackHalfWidth + 0.5f, TrackHalfWidth + 3.5f, d)));
+  c = glm::mix(c, dirt * (0.92f + 0.16f * fine), 1.0f - glm::smoothstep(TrackHalfWidth - 0.8f, TrackHalfWidth + 0.6f, d));
   c = glm::mix(c, mud, TestDriveTerrain::MudWeight(p));
-  c = glm::mix(c, gravel * (0.95f + 0.1f * fine), 1.0f - Smooth(0.0f, 1.5f, OutsidePad(p)));
+  c = glm::mix(c, gravel * (0.95f + 0.1f * fine), 1.0f - glm::smoothstep(0.0f, 1.5f, OutsidePad(p)));
 
   const float r = glm::length(p - PondCentre);
-  c = glm::mix(c, sand, 1.0f - Smooth(PondRadius + 1.0f, PondRadius + 4.0f, r));
-  if (r < PondRadius + 2.0f) c = glm::mix(c, wetSand, Smooth(waterLevel + 0.05f, waterLevel - 0.3f, h));
+  c = glm::mix(c, sand, 1.0f - glm::smoothstep(PondRadius + 1.0f, PondRadius + 4.0f, r));
+  if (r < PondRadius + 2.0f) c = glm::mix(c, wetSand, glm::smoothstep(waterLevel + 0.05f, waterLevel - 0.3f, h));
 
   // A few per cent of grain per sample, so no stretch reads as flat paint.
   const float grain = 0.96f + 0.08f * float(hash & 0xFFu) / 255.0f;
@@ -143,32 +140,27 @@ float TestDriveTerrain::TrackDistance(glm::vec2 xz) {
 
 float TestDriveTerrain::MudWeight(glm::vec2 xz) {
   const glm::vec2 q = (xz - MudCentre) / (0.5f * MudSize);
-  return 1.0f - Smooth(0.75f, 1.0f, glm::length(q));
+  return 1.0f - glm::smoothstep(0.75f, 1.0f, glm::length(q));
 }
 
 TestDriveTerrain::TestDriveTerrain() {
   waterLevel_ = Rolling(PondCentre);
+  const float padHeight = PadHeight();
+  const float mudFloor = MudFloor();
   // Just over the bowl's middle: the hollows near the middle fill, the rim stays dry.
-  puddleLevel_ = MudFloor() + 0.02f;
+  puddleLevel_ = mudFloor + 0.02f;
   heights_.resize(std::size_t(TerrainSamples) * std::size_t(TerrainSamples));
   for (int z = 0; z < TerrainSamples; ++z)
     for (int x = 0; x < TerrainSamples; ++x) {
       const glm::vec2 p(-TerrainHalfSize + TerrainSpacing * float(x), -TerrainHalfSize + TerrainSpacing * float(z));
-      heights_[std::size_t(z) * TerrainSamples + std::size_t(x)] = GroundHeight(p, waterLevel_);
+      heights_[std::size_t(z) * TerrainSamples + std::size_t(x)] = GroundHeight(p, waterLevel_, padHeight, mudFloor);
     }
 }
 
 float TestDriveTerrain::HeightAt(glm::vec2 xz) const {
-  const float last = float(TerrainSamples - 1);
-  const float gx = std::clamp((xz.x + TerrainHalfSize) / TerrainSpacing, 0.0f, last);
-  const float gz = std::clamp((xz.y + TerrainHalfSize) / TerrainSpacing, 0.0f, last);
-  const int x = std::min(int(gx), TerrainSamples - 2);
-  const int z = std::min(int(gz), TerrainSamples - 2);
-  const float fx = gx - float(x), fz = gz - float(z);
-  auto h = [&](int i, int j) { return heights_[std::size_t(j) * TerrainSamples + std::size_t(i)]; };
-  // The diagonal from (x + 1, z) to (x, z + 1), as the collider and the mesh split each cell.
-  if (fx + fz <= 1.0f) return h(x, z) + (h(x + 1, z) - h(x, z)) * fx + (h(x, z + 1) - h(x, z)) * fz;
-  return h(x + 1, z + 1) + (h(x, z + 1) - h(x + 1, z + 1)) * (1.0f - fx) + (h(x + 1, z) - h(x + 1, z + 1)) * (1.0f - fz);
+  // The collider's own triangles (its grid's corner is at -TerrainHalfSize on both axes).
+  return HeightfieldHeightAt(heights_, TerrainSamples, TerrainSamples, {TerrainSpacing, TerrainSpacing},
+                             xz.x + TerrainHalfSize, xz.y + TerrainHalfSize);
 }
 
 glm::vec3 TestDriveTerrain::NormalAt(glm::vec2 xz) const {

@@ -103,12 +103,12 @@ TEST_F(SceneWalk, CollectsLampsPlacedInTheWorldWhileTheyAreOn) {
   EXPECT_EQ(scene.Lights.size(), 2u);
 }
 
+glm::quat DriverYaw(float yawDegrees) { return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)); }
+
 ShadowView DriverView(glm::vec3 eye, float yawDegrees) {
   ShadowView view;
   view.Eye = eye;
-  const glm::quat yaw = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
-  view.Forward = yaw * glm::normalize(glm::vec3(0, -0.2f, 1));
-  view.Up = yaw * glm::vec3(0, 1, 0);
+  view.Forward = DriverYaw(yawDegrees) * glm::normalize(glm::vec3(0, -0.2f, 1));
   view.Aspect = 16.0f / 9.0f;
   view.FieldOfViewDegrees = 60.0f;
   return view;
@@ -120,12 +120,13 @@ TEST(ShadowFitting, CoversTheViewWithinTheShadowDistance) {
   const ShadowView view = DriverView({3, 2, -7}, 35.0f);
   const ShadowFit fit = FitShadow(view, Sun, 80.0f, 2048);
   EXPECT_EQ(fit.Distance, 80.0f);
-  const glm::vec3 right = glm::normalize(glm::cross(view.Up, view.Forward));
+  const glm::vec3 up = DriverYaw(35.0f) * glm::vec3(0, 1, 0);
+  const glm::vec3 right = glm::normalize(glm::cross(up, view.Forward));
   const float tanV = std::tan(glm::radians(30.0f)), tanH = tanV * view.Aspect;
   for (float depth : {view.NearClip, 20.0f, 80.0f})
     for (float sx : {-1.0f, 1.0f})
       for (float sy : {-1.0f, 1.0f}) {
-        const glm::vec3 corner = view.Eye + view.Forward * depth + right * (sx * tanH * depth) + view.Up * (sy * tanV * depth);
+        const glm::vec3 corner = view.Eye + view.Forward * depth + right * (sx * tanH * depth) + up * (sy * tanV * depth);
         const glm::vec4 clip = fit.ViewProjection * glm::vec4(corner, 1.0f);
         for (int axis = 0; axis < 3; ++axis) EXPECT_LE(std::abs(clip[axis]), 1.0f + 1e-4f) << depth;
       }
