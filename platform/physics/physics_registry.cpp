@@ -270,8 +270,6 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyState& body) {
   if (body.InWorld) return;
   body.Layer = body.Object->Layer();
   World.addRigidBody(body.Body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  // addRigidBody resets the gravity of bodies that use the world's.
-  if (!body.Owner->UseGravity()) body.Body->setGravity(btVector3(0, 0, 0));
   body.InWorld = true;
 }
 

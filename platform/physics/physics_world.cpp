@@ -40,9 +40,10 @@ glm::vec3 PhysicsWorld::Gravity() const { return FromBullet(impl_->World.getGrav
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   impl_->World.setGravity(ToBullet(gravity));
-  // Bodies that ignore gravity keep none (the world's setter skips only flagged bodies).
+  // Bullet's own setter passes sleeping bodies by, and they would wake to the old gravity.
+  // Bodies that ignore gravity carry the flag that keeps them at none.
   for (auto& body : impl_->Bodies)
-    if (!body->Owner->UseGravity()) body->Body->setGravity(btVector3(0, 0, 0));
+    if (body->Owner->UseGravity()) body->Body->setGravity(ToBullet(gravity));
 }
 
 void PhysicsWorld::SetSleepThresholds(float linearSpeed, float angularSpeed) {

@@ -352,5 +352,46 @@ TEST_F(BodyTest, ForcesFollowTheirModes) {
   }
 }
 
+// A new gravity reaches every body that uses it, asleep or not, and none that ignores it,
+// including bodies that join the world afterwards.
+TEST_F(BodyTest, NewGravityReachesSleepingBodiesAndSparesThoseWithoutGravity) {
+  const float dt = 1.0f / 50.0f;
+  SceneObject* sleeper = Make("Sleeper", {0, 100, 0});
+  Box(sleeper, {1, 1, 1});
+  Rigidbody* sleeping = Body(sleeper);
+  SceneObject* faller = Make("Faller", {5, 100, 0});
+  Box(faller, {1, 1, 1});
+  Rigidbody* falling = Body(faller);
+  SceneObject* floater = Make("Floater", {10, 100, 0});
+  Box(floater, {1, 1, 1});
+  Rigidbody* floating = Body(floater);
+  floating->SetUseGravity(false);
+  Step();
+  sleeping->Sleep();
+  const float sleptAt = sleeper->GetTransform().Position().y;
+  Step();
+  ASSERT_TRUE(sleeping->IsSleeping());
+  EXPECT_EQ(sleeper->GetTransform().Position().y, sleptAt) << "asleep in mid-air, it stays put";
+
+  world->SetGravity({0, -3, 0});
+  SceneObject* lateFloater = Make("LateFloater", {15, 100, 0});
+  Box(lateFloater, {1, 1, 1});
+  Rigidbody* lateFloating = Body(lateFloater);
+  lateFloating->SetUseGravity(false);
+  SceneObject* lateFaller = Make("LateFaller", {20, 100, 0});
+  Box(lateFaller, {1, 1, 1});
+  Rigidbody* lateFalling = Body(lateFaller);
+  const float fallingBefore = falling->Velocity().y;
+  sleeping->WakeUp();
+  Step();
+  EXPECT_FALSE(sleeping->IsSleeping());
+  EXPECT_NEAR(sleeping->Velocity().y, -3.0f * dt, 1e-4f) << "woken, it falls at the new rate";
+  EXPECT_NEAR(falling->Velocity().y - fallingBefore, -3.0f * dt, 1e-4f) << "an awake body";
+  EXPECT_NEAR(lateFalling->Velocity().y, -3.0f * dt, 1e-4f) << "a body that joined afterwards";
+  EXPECT_EQ(floating->Velocity(), glm::vec3(0.0f)) << "a body without gravity";
+  EXPECT_EQ(lateFloating->Velocity(), glm::vec3(0.0f)) << "a body without gravity that joined afterwards";
+  EXPECT_NEAR(world->Gravity().y, -3.0f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace dm::test
