@@ -17,8 +17,15 @@
 namespace dm {
 namespace {
 
+// JSON text for what the driver prints. Script words and game strings (a save, a shared link)
+// need not be UTF-8; bytes that are not come out as U+FFFD instead of ending the run, and valid
+// text is written exactly as a plain dump would write it.
+std::string DumpText(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string JsonText(const nlohmann::json& value) {
-  return value.is_string() ? value.get<std::string>() : value.dump();
+  return value.is_string() ? value.get<std::string>() : DumpText(value);
 }
 
 // A value from a script matches a JSON value when it has the same text, or the same number.
@@ -128,7 +135,7 @@ bool AutomationDriver::RunLine(const std::string& line, std::ostream& out) {
   }
   if (!result.Ok) {
     const std::string message = "line " + std::to_string(lineNumber_) + ": " + words[0] + ": " + result.Error;
-    out << nlohmann::json{{"error", message}}.dump() << std::endl;
+    out << DumpText({{"error", message}}) << std::endl;
     Log::Error("automation", message);
     return false;
   }
@@ -144,7 +151,7 @@ void AutomationDriver::RegisterBuiltins() {
   RegisterCommand("echo", "echo TEXT...", [](const Arguments& args, std::ostream& out) {
     std::string text;
     for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
-    out << nlohmann::json{{"echo", text}}.dump() << std::endl;
+    out << DumpText({{"echo", text}}) << std::endl;
     return CommandResult::Success();
   });
   RegisterCommand("quit", "quit", [this](const Arguments&, std::ostream&) {
@@ -227,7 +234,7 @@ void AutomationDriver::RegisterBuiltins() {
     auto it = queries_.find(args[0]);
     if (it == queries_.end()) return CommandResult::Failure("nothing called \"" + args[0] + "\" to print");
     const nlohmann::json value = it->second(Arguments(args.begin() + 1, args.end()));
-    out << value.dump() << std::endl;
+    out << DumpText(value) << std::endl;
     if (value.is_object() && value.contains("error")) return CommandResult::Failure(JsonText(value["error"]));
     return CommandResult::Success();
   });
@@ -245,7 +252,7 @@ void AutomationDriver::RegisterBuiltins() {
       return CommandResult::Failure(std::string("bad JSON pointer: ") + e.what());
     }
     if (!value.contains(pointer))
-      return CommandResult::Failure(args[args.size() - 2] + " is missing in " + value.dump());
+      return CommandResult::Failure(args[args.size() - 2] + " is missing in " + DumpText(value));
     if (!JsonMatches(value[pointer], args.back()))
       return CommandResult::Failure("expected " + args[args.size() - 2] + " = " + args.back() + ", got " +
                                     JsonText(value[pointer]));
@@ -277,7 +284,7 @@ void AutomationDriver::RegisterBuiltins() {
         return CommandResult::Success();
       }
     }
-    return CommandResult::Failure("nothing logged containing " + nlohmann::json(args[0]).dump());
+    return CommandResult::Failure("nothing logged containing " + DumpText(args[0]));
   });
 
   auto activeCheck = [this](const char* name, bool wanted) {
@@ -304,7 +311,7 @@ void AutomationDriver::RegisterBuiltins() {
       const bool ok = contains ? text->Content.find(args[1]) != std::string::npos : text->Content == args[1];
       if (!ok)
         return CommandResult::Failure("expected text " + std::string(contains ? "containing " : "") +
-                                      nlohmann::json(args[1]).dump() + ", got " + nlohmann::json(text->Content).dump());
+                                      DumpText(args[1]) + ", got " + DumpText(text->Content));
       return CommandResult::Success();
     });
   };
@@ -354,7 +361,7 @@ void AutomationDriver::RegisterBuiltins() {
 
   // Runs frames until the condition holds; fails after TIMEOUT seconds. Prints when it held.
   const auto printWaited = [this](std::ostream& out, double waited) {
-    out << nlohmann::json{{"waited", waited}, {"realTime", engine_.Time().RealTime}}.dump() << std::endl;
+    out << DumpText({{"waited", waited}, {"realTime", engine_.Time().RealTime}}) << std::endl;
   };
   auto waitCommand = [this, printWaited](const char* name, std::function<bool(const std::string&)> holds) {
     RegisterCommand(name, std::string(name) + " ARG TIMEOUT",
@@ -377,8 +384,8 @@ void AutomationDriver::RegisterBuiltins() {
       return text && text->Content.find(args[1]) != std::string::npos;
     }, *timeout);
     if (!waited)
-      return CommandResult::Failure("\"" + args[0] + "\" did not show " + nlohmann::json(args[1]).dump() +
-                                    " within " + args[2] + " s");
+      return CommandResult::Failure("\"" + args[0] + "\" did not show " + DumpText(args[1]) + " within " + args[2] +
+                                    " s");
     printWaited(out, *waited);
     return CommandResult::Success();
   });
