@@ -70,10 +70,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (a == "--size") {
       if (auto v = value("--size")) {
-        int w = 0, h = 0;
+        int w = 0, h = 0, used = 0;
         char x = 0;
-        if (std::sscanf(v->c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 320 || h < 240 || w > 16384 ||
-            h > 16384)
+        // %n says how much of the value the size took: "1280x720abc" is a typo, not 1280x720.
+        if (std::sscanf(v->c_str(), "%d%c%d%n", &w, &x, &h, &used) != 3 || std::size_t(used) != v->size() ||
+            x != 'x' || w < 320 || h < 240 || w > 16384 || h > 16384)
           line.Error = "--size needs WIDTHxHEIGHT, at least 320x240, not \"" + *v + "\"";
         else
           line.Options.WindowWidth = w, line.Options.WindowHeight = h;
