@@ -147,6 +147,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
     return false;
   };
 
+  // One byte past the limit is room enough to see that a file is too large. The largest size
+  // means no limit: it has no byte past it, and adding one would wrap to an empty buffer.
+  const std::size_t capacity = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
   // A save is a few dozen bytes: read into the stack first, allocate once at the exact size.
   std::uint8_t first[4096];
   std::size_t filled = 0;
@@ -167,9 +170,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
     if (filled > maxBytes) return tooLarge();
     if (bytes.empty() && filled == sizeof first) {
       bytes.assign(first, first + filled);
-      bytes.resize(std::min(sizeof first * 2, maxBytes + 1));
+      bytes.resize(std::min(sizeof first * 2, capacity));
     } else if (!bytes.empty() && filled == bytes.size()) {
-      bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+      bytes.resize(std::min(bytes.size() * 2, capacity));
     }
   }
   if (filled == 0 && refuseIfNotRegular()) return std::nullopt;

@@ -22,8 +22,9 @@ inline constexpr std::size_t kReadWholeFileLimit = std::size_t{1} << 20;
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error);
 
-// The whole content of a regular file of at most `maxBytes` bytes. On failure returns nullopt,
-// fills `error` and sets `*missing` to whether the file simply does not exist.
+// The whole content of a regular file of at most `maxBytes` bytes (SIZE_MAX: of any size). On
+// failure returns nullopt, fills `error` and sets `*missing` to whether the file simply does
+// not exist.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                        std::string* error,
                                                        bool* missing = nullptr,

@@ -3,7 +3,7 @@
 namespace dm {
 
 RenderEnvironment& RenderEnvironment::Current() {
-  static RenderEnvironment environment;
+  static thread_local RenderEnvironment environment;
   return environment;
 }
 

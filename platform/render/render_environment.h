@@ -23,7 +23,9 @@ struct RenderEnvironment {
   float LightningFlash = 0.0f;  // 0..1 brightens everything for a moment
   float Exposure = 1.0f;
 
-  static RenderEnvironment& Current();  // the one the renderer draws with
+  // The one the renderer draws with. One per thread, like engines: a sky writes the look of
+  // its own engine's world, and the renderer on that thread reads it.
+  static RenderEnvironment& Current();
 };
 
 }  // namespace dm

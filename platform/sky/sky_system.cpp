@@ -23,10 +23,10 @@ struct Registration {
   SkySystem* Sky;
 };
 
-// One sky per engine; engines are per thread and the registry is only touched on the logic
-// thread that owns each engine.
+// One sky per engine. Engines are per thread and a sky is only ever looked up by its own
+// thread's engine, so each thread keeps its own list: skies on other threads never share it.
 std::vector<Registration>& Registry() {
-  static std::vector<Registration> registry;
+  thread_local std::vector<Registration> registry;
   return registry;
 }
 

@@ -117,6 +117,25 @@ TEST(AtomicFile, ReadsWholeFilesAndRefusesWhatIsNotOne) {
   EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
+// Past the first few pages the buffer grows; the limit still holds to the byte, and no limit at
+// all (the largest size) reads everything rather than stopping at the first page.
+TEST(AtomicFile, ReadsFilesOfManyPagesUpToTheLimitOrWithout) {
+  test::TempFolder folder;
+  Bytes content(5 * 4096 + 123);
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = std::uint8_t(i * 131 + i / 4096);
+  test::WriteBytes(folder / "big", content);
+  std::string error;
+  bool missing = true;
+
+  EXPECT_EQ(ReadWholeFile(folder / "big", &error, &missing, SIZE_MAX), content) << error;
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(ReadWholeFile(folder / "big", &error, &missing, content.size()), content) << error;
+  EXPECT_FALSE(ReadWholeFile(folder / "big", &error, &missing, content.size() - 1));
+  EXPECT_NE(error.find("larger than the limit of " + std::to_string(content.size() - 1) + " bytes"),
+            std::string::npos)
+      << error;
+}
+
 TEST(AtomicFile, MoveNeverReplacesAnExistingName) {
   test::TempFolder folder;
   test::WriteBytes(folder / "a", {'a'});

@@ -1,7 +1,10 @@
 // The sky as the game drives it: one instance per engine, time and season frozen or running,
 // presets by name, the temperature text, and what follows the player.
+#include <atomic>
 #include <cmath>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -348,6 +351,34 @@ TEST_F(SkyFixture, WithNothingAssignedTheRainFindsTheMainCamera) {
   main->GetTransform().SetPosition({-40.0f, 3.0f, 70.0f});
   RunFor(1.0);
   EXPECT_LT(RainDistance(*sky, {-40.0f, 3.0f, 70.0f}), 12.0f);
+}
+
+// Engines are per thread (tools and tests run several at once), so each engine finds its own
+// sky, and only its own, while skies on other threads come and go at the same moment.
+TEST(SkyPerThread, EachEngineFindsItsOwnSkyWhileOtherThreadsMakeAndDropTheirs) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 400;
+  std::atomic<int> lost{0};      // its own sky not found right after it was made
+  std::atomic<int> lingering{0};  // a sky still found after it was destroyed
+  std::vector<std::thread> threads;
+  for (int n = 0; n < kThreads; ++n)
+    threads.emplace_back([&] {
+      SimulatedClock clock;
+      Engine engine(clock);
+      ParticleSimulation particles{engine};
+      engine.AddSystem(&particles);
+      for (int round = 0; round < kRounds; ++round) {
+        SkySystem& sky = SkySystem::Instance();
+        if (SkySystem::InstanceOrNull() != &sky) ++lost;
+        engine.DestroyImmediate(&sky.Object());
+        if (SkySystem::InstanceOrNull() != nullptr) ++lingering;
+      }
+      engine.Shutdown();
+      engine.RemoveSystem(&particles);
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(lost.load(), 0);
+  EXPECT_EQ(lingering.load(), 0);
 }
 
 }  // namespace
