@@ -22,8 +22,8 @@
 #include "platform/render/render_environment.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/scene_renderer.h"
-#include "tests/platform/render/gl_harness.h"
-#include "tests/platform/render/render_scenes.h"
+#include "tests/support/gl_harness.h"
+#include "tests/support/render_scenes.h"
 
 namespace {
 
@@ -163,7 +163,6 @@ struct BenchScene {
   }
   ~BenchScene() {
     World->Shutdown();
-    World->RemoveSystem(&Particles);
   }
   void Step() {
     Clock.Advance(1.0 / 60.0);

@@ -10,10 +10,7 @@
 
 namespace {
 
-void Die(const std::string& error) {
-  std::fprintf(stderr, "save bench: %s\n", error.c_str());
-  std::exit(1);
-}
+using dm::bench::Die;
 
 void BM_SaveLoadTotalCash(benchmark::State& state) {
   dm::bench::SaveBenchFolder folder;
@@ -34,7 +31,7 @@ BENCHMARK(BM_BareOpenReadClose);
 
 void BM_SaveStore(benchmark::State& state) {
   dm::bench::SaveBenchFolder folder;
-  dm::TruckGameData record{5000, true, 12, 0, std::vector<bool>(12, true)};
+  dm::TruckGameData record = dm::bench::BenchRecord();
   for (auto _ : state) {
     ++record.TotalCash;
     std::string error;
@@ -45,20 +42,20 @@ BENCHMARK(BM_SaveStore)->UseRealTime();
 
 void BM_BareWriteFsyncRenameFsync(benchmark::State& state) {
   dm::bench::SaveBenchFolder folder;
-  dm::TruckGameData record{5000, true, 12, 0, std::vector<bool>(12, true)};
+  dm::TruckGameData record = dm::bench::BenchRecord();
   const auto bytes = dm::EncodeTruckGameData(record);
   for (auto _ : state) dm::bench::BareReplace(folder.File(), bytes);
 }
 BENCHMARK(BM_BareWriteFsyncRenameFsync)->UseRealTime();
 
 void BM_EncodeTruckGameData(benchmark::State& state) {
-  const dm::TruckGameData record{5000, true, 12, 0, std::vector<bool>(12, true)};
+  const dm::TruckGameData record = dm::bench::BenchRecord();
   for (auto _ : state) benchmark::DoNotOptimize(dm::EncodeTruckGameData(record));
 }
 BENCHMARK(BM_EncodeTruckGameData);
 
 void BM_DecodeTruckGameData(benchmark::State& state) {
-  const auto bytes = dm::EncodeTruckGameData({5000, true, 12, 0, std::vector<bool>(12, true)});
+  const auto bytes = dm::EncodeTruckGameData(dm::bench::BenchRecord());
   for (auto _ : state) {
     std::string error;
     benchmark::DoNotOptimize(dm::DecodeTruckGameData(bytes, &error));

@@ -6,18 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/save_file.h"
 
 namespace dm::bench {
-namespace {
 
-[[noreturn]] void Die(const std::string& what) {
+void Die(const std::string& what) {
   std::fprintf(stderr, "save bench: %s\n", what.c_str());
   std::exit(1);
 }
 
-}  // namespace
+TruckGameData BenchRecord() { return {5000, true, 12, 0, std::vector<bool>(12, true)}; }
 
 SaveBenchFolder::SaveBenchFolder(int trucks) {
   const char* root = std::getenv("DM_BENCH_DIR");

@@ -6,8 +6,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
+
+#include "core/truck_game_data.h"
 
 namespace dm::bench {
+
+// Reports a failure of the benchmark's own set-up and stops the program.
+[[noreturn]] void Die(const std::string& what);
+
+// The record the save benchmarks encode and store: a garage of twelve trucks, all unlocked.
+TruckGameData BenchRecord();
 
 // A fresh folder (under $DM_BENCH_DIR, else the working folder, so fsync meets a real disk)
 // with a save file holding a populated garage of `trucks` trucks.

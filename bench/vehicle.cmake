@@ -4,6 +4,4 @@ add_executable(vehicle_handling ${CMAKE_CURRENT_LIST_DIR}/vehicle_handling.cpp)
 target_include_directories(vehicle_handling PRIVATE "${CMAKE_SOURCE_DIR}")
 target_link_libraries(vehicle_handling PRIVATE dm_vehicle_proving)
 
-add_executable(vehicle_bench ${CMAKE_CURRENT_LIST_DIR}/vehicle_bench.cpp)
-target_include_directories(vehicle_bench PRIVATE "${CMAKE_SOURCE_DIR}")
-target_link_libraries(vehicle_bench PRIVATE dm_vehicle_proving benchmark::benchmark benchmark::benchmark_main)
+dm_bench(vehicle_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/vehicle_bench.cpp DEPS dm_vehicle_proving)

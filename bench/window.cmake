@@ -10,8 +10,6 @@ add_executable(window_bare_first_frame ${CMAKE_CURRENT_LIST_DIR}/window_bare_fir
 target_link_libraries(window_bare_first_frame PRIVATE SDL2::SDL2 PkgConfig::EPOXY)
 set_target_properties(window_bare_first_frame PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/helpers")
 
-add_executable(window_bench ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp)
-target_include_directories(window_bench PRIVATE "${CMAKE_SOURCE_DIR}")
-target_link_libraries(window_bench PRIVATE dm_window SDL2::SDL2 benchmark::benchmark)
+dm_bench(window_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp DEPS dm_window dm_test_gl NO_MAIN)
 target_compile_definitions(window_bench PRIVATE DM_BARE_FIRST_FRAME="$<TARGET_FILE:window_bare_first_frame>")
 add_dependencies(window_bench window_bare_first_frame)

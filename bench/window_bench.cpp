@@ -3,8 +3,8 @@
 // time from process start to the first presented frame, ours beside a bare SDL2 + GL program
 // (window_bare_first_frame.cpp), which ours should stay within 1.5x of.
 //
-// Run under a display: xvfb-run -a build/bench/bench/window_bench (bench/run starts one).
-#include <SDL.h>
+// Needs a display: the draw starts a private Xvfb when there is none, and bench/run starts one
+// for the first-frame programs.
 #include <epoxy/gl.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -33,6 +33,7 @@
 #include "platform/ui_draw/ui_batch.h"
 #include "platform/ui_draw/ui_renderer.h"
 #include "platform/window/window_host.h"
+#include "tests/support/gl_harness.h"
 
 extern char** environ;
 
@@ -132,35 +133,25 @@ void BM_MenuLayoutAndBatch(benchmark::State& state) {
 BENCHMARK(BM_MenuLayoutAndBatch)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuDrawSubmission(benchmark::State& state) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no display (run under xvfb-run -a)");
+  // The window the game's own host asks for: GL 3.3 core, colour only.
+  test::GlHarness gl;
+  std::string error;
+  if (!gl.Open(1920, 1080, &error)) {
+    state.SkipWithError(error.c_str());
     return;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1920, 1080, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    state.SkipWithError("no GL 3.3 core context");
-  } else {
-    MenuEngine menu;
-    UiRenderer ui;
-    std::string error;
-    if (!ui.Initialize(&error)) state.SkipWithError(error.c_str());
-    for (auto _ : state) {
-      ui.Render(menu.engine, {1920, 1080}, nullptr);
-      state.PauseTiming();
-      glFinish();  // the GPU's share is not the submission's
-      state.ResumeTiming();
-    }
-    state.counters["drawCalls"] = ui.Stats().DrawCalls;
-    state.counters["quads"] = ui.Stats().Quads;
-    state.counters["texts"] = ui.Stats().Texts;
+  MenuEngine menu;
+  UiRenderer ui;
+  if (!ui.Initialize(&error)) state.SkipWithError(error.c_str());
+  for (auto _ : state) {
+    ui.Render(menu.engine, {1920, 1080}, nullptr);
+    state.PauseTiming();
+    glFinish();  // the GPU's share is not the submission's
+    state.ResumeTiming();
   }
-  if (context) SDL_GL_DeleteContext(context);
-  if (window) SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  state.counters["drawCalls"] = ui.Stats().DrawCalls;
+  state.counters["quads"] = ui.Stats().Quads;
+  state.counters["texts"] = ui.Stats().Texts;
 }
 BENCHMARK(BM_MenuDrawSubmission)->Unit(benchmark::kMicrosecond);
 

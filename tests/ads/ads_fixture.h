@@ -5,7 +5,6 @@
 // that take a rewarded video's outcome.
 #include <any>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "platform/engine/engine.h"
 #include "platform/host/headless_runner.h"
 #include "platform/prefs/preference_store.h"
+#include "tests/support/script_lines.h"
 
 namespace dm::test {
 
@@ -133,17 +133,8 @@ struct AdsFixture : ::testing::Test {
   FakeMenu* PlaceMenu() { return engine->CreateObject("GamePlayUIController")->AddComponent<FakeMenu>(); }
   FakeDrive* PlaceDrive() { return engine->CreateObject("PlayController")->AddComponent<FakeDrive>(); }
 
-  bool Run(const std::string& line) {
-    std::ostringstream out;
-    const bool ok = driver->RunLine(line, out);
-    EXPECT_TRUE(ok) << line << "\n" << out.str();
-    return ok;
-  }
-  nlohmann::json Print(const std::string& what) {
-    std::ostringstream out;
-    EXPECT_TRUE(driver->RunLine("print " + what, out)) << out.str();
-    return nlohmann::json::parse(out.str());
-  }
+  bool Run(const std::string& line) { return RunScriptLine(*driver, line); }
+  nlohmann::json Print(const std::string& what) { return PrintQuery(*driver, what); }
   nlohmann::json Requests() { return Print("ad-requests")["requests"]; }
   double Now() const { return engine->Time().RealTime; }
 };

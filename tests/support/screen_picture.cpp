@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
+#include "tests/support/image.h"
 
 namespace dm::test {
 
@@ -13,11 +11,14 @@ constexpr float kCanvasWidth = 1280.0f, kCanvasHeight = 720.0f;
 }
 
 ScreenPicture::ScreenPicture(const std::filesystem::path& file) {
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &width_, &height_, &channels, 3);
-  if (!data) return;
-  rgb_.assign(data, data + std::size_t(width_) * std::size_t(height_) * 3);
-  stbi_image_free(data);
+  Image image;
+  if (!ReadPng(file.string(), &image)) return;
+  width_ = image.Width;
+  height_ = image.Height;
+  rgb_.resize(std::size_t(width_) * std::size_t(height_) * 3);
+  // The screenshot's alpha says nothing about what the player saw.
+  for (std::size_t i = 0, pixels = rgb_.size() / 3; i < pixels; ++i)
+    std::copy_n(&image.Rgba[i * 4], 3, &rgb_[i * 3]);
 }
 
 const unsigned char* ScreenPicture::At(float x, float y) const {

@@ -5,7 +5,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "tests/core/save/temp_folder.h"
+#include "tests/core/save/byte_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/core/save/unprivileged.h"
 
 namespace dm {
@@ -107,7 +108,7 @@ TEST(AtomicFile, ReadsWholeFilesAndRefusesWhatIsNotOne) {
   EXPECT_FALSE(missing);
   EXPECT_NE(error.find("larger than the limit of 9 bytes"), std::string::npos) << error;
 
-  EXPECT_FALSE(ReadWholeFile(folder.Path(), &error, &missing));
+  EXPECT_FALSE(ReadWholeFile(folder.path(), &error, &missing));
   EXPECT_FALSE(missing);
   EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
 

@@ -9,7 +9,8 @@
 #include <sstream>
 
 #include "core/save_file.h"
-#include "tests/core/save/temp_folder.h"
+#include "tests/core/save/byte_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace dm {
 namespace {

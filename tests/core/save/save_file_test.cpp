@@ -5,7 +5,8 @@
 
 #include "platform/engine/log.h"
 #include "tests/core/save/golden_saves.h"
-#include "tests/core/save/temp_folder.h"
+#include "tests/core/save/byte_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/core/save/unprivileged.h"
 
 namespace dm {
@@ -88,7 +89,7 @@ TEST_F(SaveFileTest, UnreadableFilesAreMovedAsideUnderDistinctNames) {
 TEST_F(SaveFileTest, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
   const Bytes junk{0x01, 0x02};
   test::WriteBytes(file, junk);
-  ::chmod(folder.Path().c_str(), 0555);
+  ::chmod(folder.path().c_str(), 0555);
   const int result = test::RunUnprivileged([&] {
     SaveLoadResult outcome = SaveFile::LoadOrRecover(file, kNow);
     return !outcome.record && !outcome.mustCreate && !outcome.recovered &&
@@ -96,7 +97,7 @@ TEST_F(SaveFileTest, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
                ? 0
                : 1;
   });
-  ::chmod(folder.Path().c_str(), 0755);
+  ::chmod(folder.path().c_str(), 0755);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(test::ReadBytes(file), junk);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"TruckGameData.Quarnvale"});

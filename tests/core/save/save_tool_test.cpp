@@ -11,7 +11,8 @@
 #include "core/save_file.h"
 #include "platform/engine/log.h"
 #include "tests/core/save/golden_saves.h"
-#include "tests/core/save/temp_folder.h"
+#include "tests/core/save/byte_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/core/save/unprivileged.h"
 
 namespace dm {
@@ -119,13 +120,13 @@ TEST_F(SaveToolTest, RefusesToTouchAnUnreadableFile) {
 
 TEST_F(SaveToolTest, ReportsAFailedWriteAndKeepsTheFile) {
   const auto before = test::ReadBytes(file);
-  ::chmod(folder.Path().c_str(), 0555);
+  ::chmod(folder.path().c_str(), 0555);
   const int result = test::RunUnprivileged([&] {
     Log::SetSink([](Log::Level, std::string_view, std::string_view) {});
     const ToolRun run = Tool({"set", file, "TotalCash=1"});
     return run.status == 1 && run.err.find("cannot write") != std::string::npos ? 0 : 1;
   });
-  ::chmod(folder.Path().c_str(), 0755);
+  ::chmod(folder.path().c_str(), 0755);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(test::ReadBytes(file), before);
 }

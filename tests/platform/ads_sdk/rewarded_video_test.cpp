@@ -180,6 +180,7 @@ TEST_F(RewardedVideo, ShowWithoutAVideoAndLearnMore) {
   EXPECT_EQ(engine->Find("HouseVideo"), nullptr);
   EXPECT_TRUE(seen.names.empty());
   Run("expect-log \"no video is loaded\"");
+  std::ostringstream out;
   EXPECT_FALSE(driver->RunLine("ad-close", out));  // nothing on screen to close
 
   video->LoadAd(Personalised(), "unit");

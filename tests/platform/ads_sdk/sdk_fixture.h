@@ -2,7 +2,6 @@
 // A headless engine on a simulated clock with the automation driver, frames of 1/32 s (exact
 // in binary, so times compare exactly), and the SDK's settings back at their defaults.
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "platform/bridge/url_opener.h"
 #include "platform/engine/engine.h"
 #include "platform/host/headless_runner.h"
+#include "tests/support/script_lines.h"
 
 namespace dm::test {
 
@@ -24,7 +24,6 @@ struct SdkFixture : ::testing::Test {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<HeadlessRunner> runner;
   std::unique_ptr<AutomationDriver> driver;
-  std::ostringstream out;
 
   SdkFixture() {
     AdsSdkSettings settings;
@@ -47,18 +46,8 @@ struct SdkFixture : ::testing::Test {
   }
 
   // Runs one script line; a failure shows the driver's output.
-  bool Run(const std::string& line) {
-    std::ostringstream lineOut;
-    const bool ok = driver->RunLine(line, lineOut);
-    out << lineOut.str();
-    EXPECT_TRUE(ok) << line << "\n" << lineOut.str();
-    return ok;
-  }
-  nlohmann::json Print(const std::string& what) {
-    std::ostringstream lineOut;
-    EXPECT_TRUE(driver->RunLine("print " + what, lineOut)) << lineOut.str();
-    return nlohmann::json::parse(lineOut.str());
-  }
+  bool Run(const std::string& line) { return RunScriptLine(*driver, line); }
+  nlohmann::json Print(const std::string& what) { return PrintQuery(*driver, what); }
   std::vector<std::string> EventNames() {
     std::vector<std::string> names;
     const nlohmann::json events = Print("ad-events");

@@ -15,6 +15,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/host/headless_runner.h"
+#include "tests/support/script_lines.h"
 
 namespace dm::test {
 namespace {
@@ -41,10 +42,7 @@ class ShareSheet : public ::testing::Test {
     SetClipboardHandler({});
     UrlOpener::ClearHistory();
   }
-  void Run(const std::string& line) {
-    std::ostringstream out;
-    EXPECT_TRUE(driver.RunLine(line, out)) << line << "\n" << out.str();
-  }
+  void Run(const std::string& line) { RunScriptLine(driver, line); }
   static Intent PlainTextShare(std::string text) {
     Intent intent;
     intent.setAction(Intent::ACTION_SEND);

@@ -9,8 +9,8 @@
 
 #include "platform/render/local_lights.h"
 #include "platform/render/particle_simulation.h"
-#include "tests/platform/render/render_scenes.h"
 #include "tests/platform/render/renderer_fixture.h"
+#include "tests/support/render_scenes.h"
 
 namespace dm::test {
 namespace {

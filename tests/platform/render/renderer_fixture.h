@@ -11,7 +11,7 @@
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_environment.h"
 #include "platform/render/scene_renderer.h"
-#include "tests/platform/render/gl_harness.h"
+#include "tests/support/gl_harness.h"
 
 namespace dm::test {
 

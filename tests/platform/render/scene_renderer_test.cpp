@@ -15,9 +15,9 @@
 #include "platform/render/render_environment.h"
 #include "platform/render/render_textures.h"
 #include "platform/render/scene_renderer.h"
-#include "tests/platform/render/gl_harness.h"
-#include "tests/platform/render/render_scenes.h"
 #include "tests/platform/render/renderer_fixture.h"
+#include "tests/support/gl_harness.h"
+#include "tests/support/render_scenes.h"
 
 namespace dm::test {
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/render/render_environment.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/sky/sky_system.h"
-#include "tests/platform/render/gl_harness.h"
-#include "tests/platform/render/render_scenes.h"
+#include "tests/support/gl_harness.h"
+#include "tests/support/render_scenes.h"
 
 namespace dm::test {
 namespace {

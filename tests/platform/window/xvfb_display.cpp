@@ -2,12 +2,6 @@
 
 #include <dlfcn.h>
 #include <link.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,21 +9,7 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
-
-// Under LeakSanitizer, also when run without scripts/test's suppression file: what the GL
-// driver, X, udev and SDL keep for the life of the process is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\n"
-         "leak:libgallium\n"
-         "leak:swrast_dri\n"
-         "leak:libLLVM\n"
-         "leak:libX11\n"
-         "leak:libxcb\n"
-         "leak:libSDL2\n"
-         "leak:libdbus\n"
-         "leak:libudev\n";
-}
+#include "tests/support/private_xvfb.h"
 
 namespace dm::test {
 namespace {
@@ -57,44 +37,13 @@ class XvfbEnvironment final : public ::testing::Environment {
       ready_ = true;
       return;
     }
-    int fds[2];
-    if (pipe(fds) != 0) {
-      error_ = "cannot make a pipe for Xvfb";
-      return;
-    }
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-      close(fds[0]);
-      pid_ = -1;
-      error_ = "cannot start Xvfb (install xvfb, or run with a DISPLAY)";
-      return;
-    }
-    // Xvfb writes the display number it took once it accepts clients.
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      error_ = "Xvfb did not report a display";
-      return;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    pid_ = StartPrivateXvfb("1920x1080x24", &error_);
+    if (pid_ <= 0) return;
     ready_ = true;
   }
 
   void TearDown() override {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    StopPrivateXvfb(pid_);
     pid_ = -1;
   }
 

@@ -1,54 +1,15 @@
-#include "tests/platform/render/gl_harness.h"
+#include "tests/support/gl_harness.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
-extern char** environ;
-
-// Under LeakSanitizer: what the GL driver, X and SDL keep for the life of the process is not a
-// leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa.so\n"
-         "leak:libgallium\n"
-         "leak:swrast_dri.so\n"
-         "leak:libLLVM\n"
-         "leak:libX11.so\n"
-         "leak:libSDL2\n"
-         "leak:libdbus\n";
-}
+#include "tests/support/private_xvfb.h"
 
 namespace dm::test {
-
-glm::ivec4 Image::At(int x, int y) const {
-  x = std::clamp(x, 0, Width - 1);
-  y = std::clamp(y, 0, Height - 1);
-  const std::uint8_t* p = &Rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
-
-float Image::Luminance(int x, int y) const {
-  const glm::ivec4 c = At(x, y);
-  return 0.2126f * static_cast<float>(c.r) + 0.7152f * static_cast<float>(c.g) + 0.0722f * static_cast<float>(c.b);
-}
-
-float Image::MeanLuminance(int x, int y, int half) const {
-  float sum = 0.0f;
-  int n = 0;
-  for (int dy = -half; dy <= half; ++dy)
-    for (int dx = -half; dx <= half; ++dx, ++n) sum += Luminance(x + dx, y + dy);
-  return sum / static_cast<float>(n);
-}
 
 // The video subsystem stays up until the process ends: shutting it down unloads the GL
 // driver, and the driver's own small leaks could then not be told from ours by name.
@@ -59,39 +20,15 @@ GlHarness::~GlHarness() {
 
 namespace {
 
-// Without a display, the process starts its own Xvfb for its lifetime. -displayfd lets the
-// server pick a free display number and report it, so parallel test processes never race for
-// one. Without Xvfb installed, SDL's offscreen (EGL) driver is the fallback.
+// Without a display, the process starts its own Xvfb for its lifetime. Without Xvfb installed,
+// SDL's offscreen (EGL) driver is the fallback.
 class PrivateXServer {
  public:
   PrivateXServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string writeFd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", writeFd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-      pid_ = -1;
-      close(fds[0]);
-      return;
-    }
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) setenv("DISPLAY", (":" + number).c_str(), 1);
+    std::string ignored;
+    pid_ = StartPrivateXvfb("1280x720x24", &ignored);
   }
-  ~PrivateXServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~PrivateXServer() { StopPrivateXvfb(pid_); }
   PrivateXServer(const PrivateXServer&) = delete;
   PrivateXServer& operator=(const PrivateXServer&) = delete;
 
@@ -180,28 +117,5 @@ Image GlHarness::ReadTexture(unsigned texture, glm::ivec2 size) const {
 }
 
 void GlHarness::Swap() { SDL_GL_SwapWindow(window_); }
-
-ImageDifference Compare(const Image& a, const Image& b, int outlierStep) {
-  ImageDifference d;
-  if (a.Width != b.Width || a.Height != b.Height) {
-    d.MeanAbsolute = 255.0;
-    d.OutlierFraction = 1.0;
-    return d;
-  }
-  long long sum = 0, outliers = 0;
-  const std::size_t pixels = a.Rgba.size() / 4;
-  for (std::size_t i = 0; i < pixels; ++i) {
-    int worst = 0;
-    for (std::size_t c = 0; c < 3; ++c) {
-      const int diff = std::abs(static_cast<int>(a.Rgba[i * 4 + c]) - static_cast<int>(b.Rgba[i * 4 + c]));
-      sum += diff;
-      worst = std::max(worst, diff);
-    }
-    if (worst > outlierStep) ++outliers;
-  }
-  d.MeanAbsolute = static_cast<double>(sum) / static_cast<double>(pixels * 3);
-  d.OutlierFraction = static_cast<double>(outliers) / static_cast<double>(pixels);
-  return d;
-}
 
 }  // namespace dm::test

@@ -1,4 +1,4 @@
-#include "tests/platform/render/render_scenes.h"
+#include "tests/support/render_scenes.h"
 
 #include <cmath>
 #include <vector>
