@@ -482,7 +482,8 @@ void SceneLoader::CheckNode(SceneNode& node, const std::string& parentPath) {
       if (it == paths_.end()) {
         if (!provided(target))
           Error(field.Origin, "reference \"" + field.Name + "\" of " + component.Type->Name + ": no object at \"" +
-                                  field.Value.get<std::string>() + "\"" + (target.empty() ? "" : " (\"" + target + "\")") + " in this scene");
+                                  field.Value.get<std::string>() + "\"" +
+                                  (target == field.Value.get<std::string>() ? "" : " (\"" + target + "\")") + " in this scene");
         continue;
       }
       field.Value = target;

@@ -12,11 +12,13 @@ namespace {
 SceneJson Vec(glm::vec2 v) { return SceneValue<glm::vec2>::Write(v); }
 SceneJson Vec(glm::vec3 v) { return SceneValue<glm::vec3>::Write(v); }
 
-// Degrees rounded to a millionth, so a rotation printed from its quaternion reads back the same.
+// Degrees worked out in double and rounded to a ten-thousandth, so a rotation printed from its
+// float quaternion reads back as what the file said and prints the same again.
 SceneJson Degrees(glm::quat q) {
-  glm::vec3 d = glm::degrees(glm::eulerAngles(q));
-  for (int i = 0; i < 3; ++i) d[i] = float(std::round(double(d[i]) * 1e6) / 1e6);
-  return Vec(d);
+  const glm::dvec3 d = glm::degrees(glm::eulerAngles(glm::dquat(q)));
+  SceneJson out = SceneJson::array();
+  for (int i = 0; i < 3; ++i) out.push_back(std::round(d[i] * 1e4) / 1e4 + 0.0);
+  return out;
 }
 
 }  // namespace
