@@ -4,14 +4,39 @@
 // scene whose files have errors does not load, the errors are logged and the current scene
 // stays.
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace dm {
 
 class Engine;
 
+struct SceneDocument;
+
 // assets/scenes
 std::filesystem::path ScenesFolder();
+
+// Checked documents kept while none of the files they were made from has changed (same size
+// and modification time), so a scene loaded again is not read again; an edited file is.
+class SceneFileCache {
+ public:
+  // The checked document, or nullptr with the loader's errors.
+  std::shared_ptr<const SceneDocument> Get(const std::string& file, std::vector<std::string>* errors);
+
+ private:
+  struct Stamp {
+    std::filesystem::path Path;
+    std::uintmax_t Size = 0;
+    std::filesystem::file_time_type Time;
+  };
+  struct Entry {
+    std::shared_ptr<const SceneDocument> Document;
+    std::vector<Stamp> Stamps;
+  };
+  static bool Unchanged(const Entry& entry);
+  std::vector<std::pair<std::string, Entry>> entries_;
+};
 
 // Registers scene `name` as built from `file` (relative to the scenes folder).
 void RegisterSceneFile(Engine& engine, std::string name, std::string file);
