@@ -9,10 +9,12 @@
 #include "platform/engine/button.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/host/headless_runner.h"
+#include "platform/input/input_state.h"
 #include "platform/scene/scene_automation.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_files.h"
 #include "platform/scene/scene_printer.h"
+#include "platform/scene/scene_reload_key.h"
 #include "tests/platform/scene/scene_fixture.h"
 
 namespace dm::test {
@@ -158,6 +160,20 @@ TEST_F(SceneFiles, ABrokenSceneDoesNotLoadAndSaysWhyAndAReloadPicksUpEdits) {
   Frame();
   EXPECT_EQ(TitleText(), "Workshop");
   EXPECT_EQ(engine->ActiveSceneName(), "Menu");
+}
+
+TEST_F(SceneFiles, F5ReloadsTheCurrentSceneFromItsFiles) {
+  InstallSceneReloadKey(*engine);
+  RegisterSceneFile(*engine, "Menu", "menu.json");
+  Write(Menu("Garage"));
+  ASSERT_TRUE(engine->LoadSceneNow("Menu"));
+  Write(Menu("Workshop, wider"));
+  Frame();
+  EXPECT_EQ(TitleText(), "Garage");  // an edit alone changes nothing
+  InputState::Current().KeysPressed.insert("F5");
+  Frame();
+  InputState::Current().ReleaseAll();
+  EXPECT_EQ(TitleText(), "Workshop, wider");
 }
 
 }  // namespace
