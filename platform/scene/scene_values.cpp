@@ -91,7 +91,7 @@ SceneJsonValue WriteColour(glm::vec4 colour) {
   const int r = ExactByte(colour.r), g = ExactByte(colour.g), b = ExactByte(colour.b);
   if (r < 0 || g < 0 || b < 0)
     return {FloatForText(colour.r), FloatForText(colour.g), FloatForText(colour.b), FloatForText(colour.a)};
-  char hex[16];
+  char hex[32];
   std::snprintf(hex, sizeof hex, "#%02X%02X%02X", r, g, b);
   std::string text = hex;
   const int a = ExactByte(colour.a);
