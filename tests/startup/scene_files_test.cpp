@@ -1,22 +1,51 @@
-// The start-up scenes' files: GameLoading read from its file builds the same tree, field for
-// field, as the code it replaced, and its printed form loads back to the same tree again.
+// The start-up scenes' files: each builds the same tree, field for field, as the code it
+// replaced, and its printed form loads back to the same tree again.
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "ads/ads_services.h"
 #include "bench/game_loading_in_code.h"
+#include "core/audio_controller.h"
+#include "core/game_controller.h"
 #include "platform/assets/asset_data.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/ui_effects.h"
+#include "platform/engine/ui_factory.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_files.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_printer.h"
 #include "startup/startup_scenes.h"
+#include "startup/title_backdrop.h"
+#include "startup/welcome_one_time.h"
 #include "tests/support/temp_folder.h"
 
 namespace dm::test {
 namespace {
+
+// The welcome scene as it was built in code before its file.
+void BuildWelcomeInCode(Engine& engine) {
+  const nlohmann::json data = Assets::LoadJson("data/startup.json").value_or(nlohmann::json::object());
+  engine.CreateObject("GameController")->AddComponent<GameController>()->TotalCash = data.value("StartingGold", 500);
+  BuildAudioController(engine);
+  BuildAdsServices(engine);
+  SceneObject* canvas = Ui::CreateCanvas(engine, "Canvas");
+  BuildTitleBackdrop(canvas);
+  SceneObject* title = Ui::CreateRect(canvas, "Title", {0.5f, 1.0f}, {0, -150}, {1100, 150});
+  Ui::AddText(title, "DUNMARROW", 128, Ui::Rgba(0xFFF4E0), TextAnchor::MiddleCenter, FontFace::Bold);
+  auto* outline = title->AddComponent<Outline>();
+  outline->EffectColor = Ui::Rgba(0x2A1A2E, 0.9f);
+  outline->EffectDistance = {3, 3};
+  auto* shadow = title->AddComponent<Shadow>();
+  shadow->EffectColor = Ui::Rgba(0x000000, 0.45f);
+  shadow->EffectDistance = {0, -8};
+  SceneObject* tagline = Ui::CreateRect(canvas, "Tagline", {0.5f, 1.0f}, {0, -290}, {1000, 50});
+  Ui::AddText(tagline, "Cargo runs across the wild country", 34, Ui::Rgba(0xFBE3C2), TextAnchor::MiddleCenter);
+  tagline->AddComponent<Shadow>()->EffectColor = Ui::Rgba(0, 0.4f);
+  engine.CreateObject("WelcomeOneTime")->AddComponent<WelcomeOneTime>()->waittime = data.value("WelcomeWaitSeconds", 5.0f);
+}
 
 struct StartupSceneFiles : ::testing::Test {
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::OpenInMemory();
@@ -73,6 +102,13 @@ TEST_F(StartupSceneFiles, GameLoadingFromItsFileIsTheTreeTheCodeBuilt) {
             SceneJson::parse(R"([{"call": "AudioController.PlayButtonClick"}, {"call": "GameLoading.LetsGoOn"}])"));
   DropBindings(fromFile);
   DropBindings(fromCode);
+  EXPECT_TRUE(fromFile == fromCode) << SceneJson::diff(fromCode, fromFile).dump(1);
+}
+
+TEST_F(StartupSceneFiles, WelcomeFromItsFileIsTheTreeTheCodeBuilt) {
+  const SceneDocument document = Load(ScenesFolder(), "welcome.json");
+  const SceneJson fromFile = Built([&](Engine& e) { BuildSceneDocument(e, document); });
+  const SceneJson fromCode = Built(BuildWelcomeInCode);
   EXPECT_TRUE(fromFile == fromCode) << SceneJson::diff(fromCode, fromFile).dump(1);
 }
 
