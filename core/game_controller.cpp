@@ -10,22 +10,15 @@
 namespace dm {
 
 GameController* GameController::Instance() {
-  if (GameController* live = instance.Get()) return live;
-  SceneObject* object = Engine::Current().CreateObject("GameController");
-  // Outside a build scope the creation step runs inside AddComponent.
-  object->AddComponent<GameController>();
-  return instance.Get();
+  return EnsurePersistentInstance<GameController>(Engine::Current(), "GameController");
 }
 
-const std::filesystem::path& GameController::SavePath() {
-  // Every gold lookup asks for the path, so it is built once per data folder.
-  thread_local std::filesystem::path folder;
-  thread_local std::filesystem::path file;
-  if (file.empty() || folder != Platform::PersistentDataPath()) {
-    folder = Platform::PersistentDataPath();
-    file = std::filesystem::path(folder.string() + std::string(kSaveFileName));
-  }
-  return file;
+GameController* GameController::InstanceOrNull() { return FindPersistentInstanceInUse<GameController>(); }
+
+std::filesystem::path GameController::SavePath() {
+  // Appended as text, separator and all. Made afresh on each call: it costs nothing beside the
+  // file access it serves, and keeps no copy that could outlive a change of data folder.
+  return std::filesystem::path(Platform::PersistentDataPath().string() + std::string(kSaveFileName));
 }
 
 void GameController::ResetCrossSceneState() {
@@ -45,7 +38,7 @@ void GameController::ResetCrossSceneState() {
 void GameController::OnCreate() {
   GetEngine().SetTimeScale(1.0);
   Platform::SetScreenNeverSleeps(true);
-  if (!ClaimPersistentInstance(instance, *this)) return;
+  if (!ClaimPersistentInstance(*this)) return;
   WriteFirstRunPreferences();
   // The first read of the run: makes the record when there is none yet.
   ReadRecord("the save file could not be read nor moved aside; it is left untouched");

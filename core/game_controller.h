@@ -39,7 +39,7 @@ class GameController : public Component {
   // creation step has already run.
   static GameController* Instance();
   // The instance if one lives, without creating one.
-  static GameController* InstanceOrNull() { return instance.Get(); }
+  static GameController* InstanceOrNull();
 
   void PopulateTrucksData(std::int32_t _TotalTrucks, const std::vector<bool>& IsTruckUnlockedOrNot);
   void SetCurrentTruck(std::int32_t _CurrentTruck);
@@ -51,7 +51,7 @@ class GameController : public Component {
   void ResetSettings();
 
   // The save file's path: the data folder with the fixed name appended unchanged.
-  static const std::filesystem::path& SavePath();
+  static std::filesystem::path SavePath();
   // Back to the values at app start (tests run many "launches" in one process).
   static void ResetCrossSceneState();
 
@@ -67,7 +67,6 @@ class GameController : public Component {
   TruckGameData NewRecord() const;
   void WriteFirstRunPreferences();
 
-  static inline ComponentHandle<GameController> instance;
 };
 
 }  // namespace dm

@@ -79,7 +79,7 @@ void VehicleCamera::OnAfterFrame() {
   const double dt = GetEngine().Time().RealDeltaTime;
   switch (mode_) {
     case VehicleCameraMode::ThirdPerson:
-      if (VehicleSceneManager::ActiveCamera() == this) Orbit(dt);
+      if (VehicleSceneManager::ActiveCamera(GetEngine()) == this) Orbit(dt);
       FollowThirdPerson(dt);
       break;
     case VehicleCameraMode::FirstPerson: FollowMount(FirstPersonMount); break;
