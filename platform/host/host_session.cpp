@@ -55,12 +55,12 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
     if (error) *error = "cannot open the preferences in " + options.DataDir.string() + ": " + prefsError;
     return nullptr;
   }
-  PreferenceStore::SetCurrent(session->preferences_.get());
   // Synthesising every sound takes a moment (the music most): do it behind the welcome scene.
   session->soundPreloader_ = std::thread([] {
     for (std::string_view name : SoundLibrary::Names()) SoundLibrary::Get(name);
   });
   session->engine_ = std::make_unique<Engine>(clock);
+  PreferenceStore::Give(*session->engine_, session->preferences_.get());
   session->audio_ = std::make_unique<AudioSystem>(*session->engine_, std::move(audioBackend));
   session->physics_ = std::make_unique<PhysicsWorld>(*session->engine_);
   session->physics2D_ = std::make_unique<Physics2DWorld>(*session->engine_);
@@ -84,7 +84,6 @@ HostSession::~HostSession() {
   physics_.reset();
   audio_.reset();
   engine_.reset();
-  PreferenceStore::SetCurrent(nullptr);
 }
 
 void HostSession::Shutdown() {

@@ -6,13 +6,13 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/prefs/store_file.h"
 
 namespace dm {
 namespace {
 
-PreferenceStore* gCurrent = nullptr;
 
 const char* GetterFor(int type) {
   switch (type) {
@@ -125,10 +125,6 @@ struct PreferenceStore::Impl {
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-PreferenceStore::~PreferenceStore() {
-  if (gCurrent == this) gCurrent = nullptr;
-}
-
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& folder, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -222,16 +218,59 @@ std::vector<PreferenceEntry> PreferenceStore::All() {
   return entries;
 }
 
-PreferenceStore& PreferenceStore::Current() {
-  if (gCurrent) return *gCurrent;
-  assert(!"PreferenceStore::Current() was asked before the host set a store: call PreferenceStore::SetCurrent(store) at start-up");
+// An engine's entry for its store. The two know each other, so whichever goes first leaves
+// the other with nothing to point at.
+struct PreferenceBinding {
+  PreferenceStore* Store = nullptr;
+  PreferenceBinding() = default;
+  PreferenceBinding(const PreferenceBinding&) = delete;
+  PreferenceBinding& operator=(const PreferenceBinding&) = delete;
+  ~PreferenceBinding() { Bind(nullptr); }
+  void Bind(PreferenceStore* store) {
+    if (Store) std::erase(Store->bindings_, this);
+    Store = store;
+    if (Store) Store->bindings_.push_back(this);
+  }
+};
+
+PreferenceStore::~PreferenceStore() {
+  for (PreferenceBinding* binding : bindings_) binding->Store = nullptr;
+}
+
+namespace {
+PreferenceStore& Missing() {
+  assert(!"no preference store was given to the engine in use: call PreferenceStore::SetCurrent(store) (or Give(engine, store)) once the engine is made");
   static const std::unique_ptr<PreferenceStore> fallback = [] {
     Log::Error("prefs", "no preference store was set; using an in-memory store whose values will not be kept");
-    return OpenInMemory();
+    return PreferenceStore::OpenInMemory();
   }();
   return *fallback;
 }
+}  // namespace
 
-void PreferenceStore::SetCurrent(PreferenceStore* store) { gCurrent = store; }
+PreferenceStore& PreferenceStore::Of(Engine& engine) {
+  if (const auto* binding = engine.Services().Find<PreferenceBinding>(); binding && binding->Store) return *binding->Store;
+  return Missing();
+}
+
+void PreferenceStore::Give(Engine& engine, PreferenceStore* store) {
+  engine.Services().FindOrEmplace<PreferenceBinding>().Bind(store);
+}
+
+PreferenceStore& PreferenceStore::Current() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? Of(*engine) : Missing();
+}
+
+void PreferenceStore::SetCurrent(PreferenceStore* store) {
+  Engine* engine = Engine::CurrentOrNull();
+  if (engine) {
+    Give(*engine, store);
+    return;
+  }
+  // Taking a store back from an engine that has already gone needs nothing.
+  assert(!store && "PreferenceStore::SetCurrent(store) needs an engine in use: make the engine first");
+  if (store) Log::Error("prefs", "a preference store was set with no engine in use; nobody will read it");
+}
 
 }  // namespace dm

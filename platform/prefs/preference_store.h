@@ -22,6 +22,9 @@
 
 namespace dm {
 
+class Engine;
+struct PreferenceBinding;
+
 enum class PreferenceType : int32_t { String = 0, Int = 1, Float = 2 };
 
 // "string", "int" or "float": the type names the automation driver and support dumps use.
@@ -63,16 +66,22 @@ class PreferenceStore {
   // Every key with its type and value, ordered by key.
   std::vector<PreferenceEntry> All();
 
-  // The process-wide store the game's controllers use; the host sets it at start-up and clears
-  // it (or destroys the store, which clears it) at shut-down. Asking before it is set is a
-  // programmer error; release builds then hand out a process-wide in-memory store.
+  // The store an engine's controllers use. The host owns it and gives it to its engine, which
+  // finds it through its services; giving nullptr takes it back, and a store destroyed first
+  // leaves its engines with none (never a dangling one). Asking an engine that has none is a
+  // programmer error; release builds then hand out an in-memory store whose values are lost.
+  static PreferenceStore& Of(Engine& engine);
+  static void Give(Engine& engine, PreferenceStore* store);
+  // The same for the engine in use on this thread.
   static PreferenceStore& Current();
   static void SetCurrent(PreferenceStore* store);
 
  private:
+  friend struct PreferenceBinding;
   struct Impl;
   explicit PreferenceStore(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  std::vector<PreferenceBinding*> bindings_;  // the engines given this store
 };
 
 }  // namespace dm

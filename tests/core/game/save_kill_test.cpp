@@ -11,11 +11,10 @@ TEST(SaveKillLoop, SaveAndPreferencesSurviveKillsMidWrite) {
   Platform::SetPersistentDataPath(folder.path());
   {
     auto prefs = PreferenceStore::Open(folder.path(), nullptr);
-    PreferenceStore::SetCurrent(prefs.get());
     SimulatedClock clock;
     Engine engine(clock);
+    PreferenceStore::Give(engine, prefs.get());
     GameController::Instance()->SetTotalCash(0);
-    PreferenceStore::SetCurrent(nullptr);
   }
 
   KillLoopOptions options;
@@ -24,9 +23,9 @@ TEST(SaveKillLoop, SaveAndPreferencesSurviveKillsMidWrite) {
       options,
       [&](KillLoopChannel& channel) {
         auto prefs = PreferenceStore::Open(folder.path(), nullptr);
-        PreferenceStore::SetCurrent(prefs.get());
         SimulatedClock clock;
         Engine engine(clock);
+        PreferenceStore::Give(engine, prefs.get());
         GameController* game = GameController::Instance();
         int gold = game->GetTotalCash();
         channel.Ready();

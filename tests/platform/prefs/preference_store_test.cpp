@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/engine/engine.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -183,12 +184,22 @@ TEST(PreferenceStoreTest, InMemoryStoresAreSeparate) {
   EXPECT_FALSE(second->HasKey("Day"));
 }
 
-TEST(PreferenceStoreTest, CurrentIsTheStoreTheHostSet) {
+TEST(PreferenceStoreTest, CurrentIsTheStoreTheHostGaveTheEngineInUse) {
   auto store = PreferenceStore::OpenInMemory();
+  auto other = PreferenceStore::OpenInMemory();
+  SimulatedClock clock;
+  Engine engine(clock);
   PreferenceStore::SetCurrent(store.get());
   EXPECT_EQ(&PreferenceStore::Current(), store.get());
   PreferenceStore::Current().SetString("Gdpr", "ShowRelevant");
   EXPECT_EQ(store->GetString("Gdpr"), "ShowRelevant");
+  {
+    Engine second(clock);  // in use while it lives, with a store of its own
+    PreferenceStore::Give(second, other.get());
+    EXPECT_EQ(&PreferenceStore::Current(), other.get());
+    EXPECT_EQ(&PreferenceStore::Of(engine), store.get());
+  }
+  EXPECT_EQ(&PreferenceStore::Current(), store.get());
   PreferenceStore::SetCurrent(nullptr);
 }
 
