@@ -48,7 +48,14 @@ Engine::~Engine() {
     UseScope use(*this);
     services_.Clear();
   }
+  // Engines need not go in the reverse order of their making: one made later that would fall
+  // back to this one falls back to this one's predecessor instead.
   if (gCurrent == this) gCurrent = previous_;
+  for (Engine* e = gCurrent; e; e = e->previous_)
+    if (e->previous_ == this) {
+      e->previous_ = previous_;
+      break;
+    }
 }
 
 Engine::UseScope::UseScope(Engine& engine) : saved_(gCurrent) { gCurrent = &engine; }

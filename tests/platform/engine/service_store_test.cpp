@@ -118,6 +118,16 @@ TEST_F(Services, AnotherEngineMakesItsOwnAndTheEngineInUseIsTheOneAsked) {
   EXPECT_EQ(FindPersistentInstanceInUse<Service>(), mine) << "the engine in use before comes back";
 }
 
+TEST_F(Services, EnginesGoneOutOfOrderLeaveTheEngineInUseAlive) {
+  SimulatedClock clock;
+  auto first = std::make_unique<Engine>(clock);
+  auto second = std::make_unique<Engine>(clock);
+  first.reset();
+  EXPECT_EQ(Engine::CurrentOrNull(), second.get());
+  second.reset();
+  EXPECT_EQ(Engine::CurrentOrNull(), engine.get()) << "not the first, which is gone";
+}
+
 TEST_F(Services, AHandleNeverNamesAnObjectOfAnotherEngine) {
   SceneObject* doomed = engine->CreateObject("Doomed");
   SimulatedClock otherClock;
