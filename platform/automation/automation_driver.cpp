@@ -36,9 +36,36 @@ bool JsonMatches(const nlohmann::json& actual, const std::string& expected) {
   return number && std::abs(actual.get<double>() - *number) <= 1e-4 * std::max(1.0, std::abs(*number));
 }
 
-// The number of a command that takes exactly one.
-std::optional<double> OnlyNumber(const AutomationDriver::Arguments& args) {
-  return args.size() == 1 ? ParseFiniteNumber(args[0]) : std::nullopt;
+// Upper bounds of what a script may ask for: past them a run would hang or lose the number to
+// a conversion. A day of frames or seconds is more than any test waits.
+constexpr double kMaxFrames = 10'000'000;
+constexpr double kMaxSeconds = 86'400;
+constexpr double kMaxTimeScale = 100;
+constexpr double kMaxSliderValue = 1e9;
+
+const char* LevelName(Log::Level level) {
+  return level == Log::Level::Error ? "error" : level == Log::Level::Warning ? "warning" : "info";
+}
+
+// Reads one line of at most `limit` bytes (without its line break). False at the end of the
+// input; *tooLong when the line went past the limit (the rest of the input is not read).
+bool ReadLine(std::istream& in, std::string* line, std::size_t limit, bool* tooLong) {
+  line->clear();
+  *tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  if (!buffer) return false;
+  bool any = false;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) return any;
+    any = true;
+    if (c == '\n') return true;
+    if (line->size() == limit) {
+      *tooLong = true;
+      return true;
+    }
+    line->push_back(char(c));
+  }
 }
 
 CommandResult NeedArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage) {
@@ -48,19 +75,37 @@ CommandResult NeedArgs(const AutomationDriver::Arguments& args, std::size_t coun
 
 }  // namespace
 
+std::optional<double> NumberArgument(const std::string& word, std::string_view name, double min, double max,
+                                     std::string* error, bool whole) {
+  const std::optional<double> number = ParseFiniteNumber(word);
+  if (number && *number >= min && *number <= max && (!whole || *number == std::floor(*number))) return number;
+  std::ostringstream wanted;
+  wanted << name << " must be " << (whole ? "a whole number" : "a number") << " from " << min << " to " << max
+         << ", not " << DumpText(word);
+  if (error) *error = wanted.str();
+  return std::nullopt;
+}
+
 AutomationDriver::AutomationDriver(Engine& engine, FrameRunner& runner) : engine_(engine), runner_(runner) {
   // Lines are kept for "expect-log" and still reach standard error as they would without us.
   Log::SetSink([this](Log::Level level, std::string_view category, std::string_view message) {
-    const char* name = level == Log::Level::Error ? "error" : level == Log::Level::Warning ? "warning" : "info";
-    log_.push_back({name, std::string(category), std::string(message)});
-    if (log_.size() > 10000) {
-      log_.erase(log_.begin(), log_.begin() + 5000);
-      logAsked_ = logAsked_ > 5000 ? logAsked_ - 5000 : 0;
-    }
+    KeepLogLine(LevelName(level), category, message);
     if (level != Log::Level::Info)
-      std::cerr << "[" << category << "] " << name << ": " << message << std::endl;
+      std::cerr << "[" << category << "] " << LevelName(level) << ": " << message << std::endl;
   });
   RegisterBuiltins();
+}
+
+void AutomationDriver::KeepLogLine(std::string level, std::string_view category, std::string_view message) {
+  log_.push_back({std::move(level), std::string(category), std::string(message)});
+  if (log_.size() > 10000) {
+    log_.erase(log_.begin(), log_.begin() + 5000);
+    logAsked_ = logAsked_ > 5000 ? logAsked_ - 5000 : 0;
+  }
+}
+
+void AutomationDriver::KeepEarlierLogLine(Log::Level level, std::string_view category, std::string_view message) {
+  KeepLogLine(LevelName(level), category, message);
 }
 
 AutomationDriver::~AutomationDriver() { Log::SetSink({}); }
@@ -71,7 +116,8 @@ void AutomationDriver::RegisterCommand(std::string name, std::string usage, Comm
 
 void AutomationDriver::RegisterQuery(std::string name, Query query) { queries_[std::move(name)] = std::move(query); }
 
-AutomationDriver::Arguments AutomationDriver::Tokenize(const std::string& line) {
+AutomationDriver::Arguments AutomationDriver::Tokenize(const std::string& line, std::string* error) {
+  if (error) error->clear();
   Arguments words;
   std::string current;
   bool inQuotes = false, any = false;
@@ -93,6 +139,7 @@ AutomationDriver::Arguments AutomationDriver::Tokenize(const std::string& line) 
       any = true;
     }
   }
+  if (inQuotes && error) *error = "a quote is opened and never closed";
   if (any) words.push_back(std::move(current));
   return words;
 }
@@ -114,17 +161,35 @@ SceneObject* AutomationDriver::FindPath(const std::string& path, std::string* er
 
 int AutomationDriver::Run(std::istream& script, std::ostream& out) {
   std::string line;
-  while (!stopped_ && std::getline(script, line)) {
+  bool tooLong = false;
+  while (!stopped_ && ReadLine(script, &line, kMaxLineBytes, &tooLong)) {
+    if (tooLong) {
+      ++lineNumber_;
+      Fail("", "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes; the script stops here", out);
+      return 1;
+    }
     if (!RunLine(line, out)) return 1;
     if (runner_.QuitRequested()) break;
   }
   return 0;
 }
 
+bool AutomationDriver::Fail(const std::string& command, const std::string& error, std::ostream& out) {
+  const std::string message =
+      "line " + std::to_string(lineNumber_) + ": " + (command.empty() ? "" : command + ": ") + error;
+  out << DumpText({{"error", message}}) << std::endl;
+  Log::Error("automation", message);
+  return false;
+}
+
 bool AutomationDriver::RunLine(const std::string& line, std::ostream& out) {
   ++lineNumber_;
-  const Arguments words = Tokenize(line);
-  if (words.empty() || words[0].starts_with('#')) return true;
+  std::string tokenError;
+  const Arguments words = Tokenize(line, &tokenError);
+  if (!words.empty() && words[0].starts_with('#')) return true;
+  // A half-quoted line would run with words the writer did not mean.
+  if (!tokenError.empty()) return Fail(words.empty() ? "" : words[0], tokenError, out);
+  if (words.empty()) return true;
   auto it = commands_.find(words[0]);
   CommandResult result;
   if (it == commands_.end()) {
@@ -133,12 +198,7 @@ bool AutomationDriver::RunLine(const std::string& line, std::ostream& out) {
     const Arguments args(words.begin() + 1, words.end());
     result = it->second.Handler(args, out);
   }
-  if (!result.Ok) {
-    const std::string message = "line " + std::to_string(lineNumber_) + ": " + words[0] + ": " + result.Error;
-    out << DumpText({{"error", message}}) << std::endl;
-    Log::Error("automation", message);
-    return false;
-  }
+  if (!result.Ok) return Fail(words[0], result.Error, out);
   return true;
 }
 
@@ -159,20 +219,26 @@ void AutomationDriver::RegisterBuiltins() {
     return CommandResult::Success();
   });
   RegisterCommand("advance", "advance SECONDS   run frames for that much real time", [this](const Arguments& args, std::ostream&) {
-    const std::optional<double> seconds = OnlyNumber(args);
-    if (!seconds || *seconds < 0) return CommandResult::Failure("usage: advance SECONDS (a number >= 0)");
+    if (args.size() != 1) return CommandResult::Failure("usage: advance SECONDS");
+    std::string error;
+    const std::optional<double> seconds = NumberArgument(args[0], "SECONDS", 0, kMaxSeconds, &error);
+    if (!seconds) return CommandResult::Failure(error);
     runner_.RunFor(*seconds);
     return CommandResult::Success();
   });
   RegisterCommand("frames", "frames N   run N frames", [this](const Arguments& args, std::ostream&) {
-    const std::optional<double> n = OnlyNumber(args);
-    if (!n || *n < 0 || *n != std::floor(*n)) return CommandResult::Failure("usage: frames N (a whole number >= 0)");
+    if (args.size() != 1) return CommandResult::Failure("usage: frames N");
+    std::string error;
+    const std::optional<double> n = NumberArgument(args[0], "N", 0, kMaxFrames, &error, true);
+    if (!n) return CommandResult::Failure(error);
     for (long long i = 0; i < static_cast<long long>(*n) && !runner_.QuitRequested(); ++i) runner_.RunOneFrame();
     return CommandResult::Success();
   });
   RegisterCommand("time-scale", "time-scale SCALE", [this](const Arguments& args, std::ostream&) {
-    const std::optional<double> scale = OnlyNumber(args);
-    if (!scale || *scale < 0) return CommandResult::Failure("usage: time-scale SCALE (a number >= 0)");
+    if (args.size() != 1) return CommandResult::Failure("usage: time-scale SCALE");
+    std::string error;
+    const std::optional<double> scale = NumberArgument(args[0], "SCALE", 0, kMaxTimeScale, &error);
+    if (!scale) return CommandResult::Failure(error);
     engine_.SetTimeScale(*scale);
     return CommandResult::Success();
   });
@@ -199,8 +265,10 @@ void AutomationDriver::RegisterBuiltins() {
   buttonCommand("release", &Button::Release);
 
   RegisterCommand("slide", "slide PATH VALUE", [this](const Arguments& args, std::ostream&) {
-    const std::optional<double> value = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::nullopt;
-    if (!value) return CommandResult::Failure("usage: slide PATH VALUE");
+    if (args.size() != 2) return CommandResult::Failure("usage: slide PATH VALUE");
+    std::string numberError;
+    const std::optional<double> value = NumberArgument(args[1], "VALUE", -kMaxSliderValue, kMaxSliderValue, &numberError);
+    if (!value) return CommandResult::Failure(numberError);
     std::string error;
     SceneObject* object = FindPath(args[0], &error);
     if (!object) return CommandResult::Failure(error);
@@ -366,8 +434,10 @@ void AutomationDriver::RegisterBuiltins() {
   auto waitCommand = [this, printWaited](const char* name, std::function<bool(const std::string&)> holds) {
     RegisterCommand(name, std::string(name) + " ARG TIMEOUT",
                     [this, name, holds, printWaited](const Arguments& args, std::ostream& out) {
-      const std::optional<double> timeout = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::nullopt;
-      if (!timeout || *timeout < 0) return CommandResult::Failure(std::string("usage: ") + name + " ARG TIMEOUT");
+      if (args.size() != 2) return CommandResult::Failure(std::string("usage: ") + name + " ARG TIMEOUT");
+      std::string error;
+      const std::optional<double> timeout = NumberArgument(args[1], "TIMEOUT", 0, kMaxSeconds, &error);
+      if (!timeout) return CommandResult::Failure(error);
       const std::optional<double> waited = RunUntil([&] { return holds(args[0]); }, *timeout);
       if (!waited) return CommandResult::Failure("\"" + args[0] + "\" did not hold within " + args[1] + " s");
       printWaited(out, *waited);
@@ -376,8 +446,10 @@ void AutomationDriver::RegisterBuiltins() {
   };
   RegisterCommand("wait-text-contains", "wait-text-contains PATH TEXT TIMEOUT",
                   [this, printWaited](const Arguments& args, std::ostream& out) {
-    const std::optional<double> timeout = args.size() == 3 ? ParseFiniteNumber(args[2]) : std::nullopt;
-    if (!timeout || *timeout < 0) return CommandResult::Failure("usage: wait-text-contains PATH TEXT TIMEOUT");
+    if (args.size() != 3) return CommandResult::Failure("usage: wait-text-contains PATH TEXT TIMEOUT");
+    std::string error;
+    const std::optional<double> timeout = NumberArgument(args[2], "TIMEOUT", 0, kMaxSeconds, &error);
+    if (!timeout) return CommandResult::Failure(error);
     const std::optional<double> waited = RunUntil([&] {
       SceneObject* o = engine_.Find(args[0]);
       const Text* text = o ? o->GetComponent<Text>() : nullptr;

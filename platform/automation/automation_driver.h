@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
+
 namespace dm {
 
 class Engine;
@@ -24,8 +26,16 @@ struct CommandResult {
   static CommandResult Failure(std::string why) { return {false, std::move(why)}; }
 };
 
+// A number word of a command, checked against the range the command can act on: nullopt with
+// *error saying what was wanted ("N must be a whole number from 0 to 10000000, not \"1e300\"").
+std::optional<double> NumberArgument(const std::string& word, std::string_view name, double min, double max,
+                                     std::string* error, bool whole = false);
+
 class AutomationDriver {
  public:
+  // Longer lines are refused rather than read on: a script is typed text, not a data stream.
+  static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
   using Arguments = std::vector<std::string>;
   using CommandHandler = std::function<CommandResult(const Arguments& args, std::ostream& out)>;
   // A query gets the words after its name ("print pref Graphics" → {"Graphics"}).
@@ -42,7 +52,8 @@ class AutomationDriver {
   void RegisterQuery(std::string name, Query query);
   bool HasQuery(std::string_view name) const { return queries_.find(name) != queries_.end(); }
 
-  // Runs every line; returns the process exit code (0, or 1 after a failed command).
+  // Runs every line; returns the process exit code (0, or 1 after a failed command or a line
+  // that cannot be read as one).
   int Run(std::istream& script, std::ostream& out);
   // One line; false when the line failed (the message went to `out` and to the log).
   bool RunLine(const std::string& line, std::ostream& out);
@@ -50,8 +61,13 @@ class AutomationDriver {
   Engine& GetEngine() const { return engine_; }
   FrameRunner& Runner() const { return runner_; }
 
-  // Splits a line into words; double quotes group words, backslash escapes.
-  static Arguments Tokenize(const std::string& line);
+  // Splits a line into words; double quotes group words, backslash escapes. A quote left open
+  // at the end of the line is an error (then *error says so, when given).
+  static Arguments Tokenize(const std::string& line, std::string* error = nullptr);
+
+  // A line logged before the driver existed (start-up warnings): kept for "print log" and
+  // "expect-log" ahead of what is logged later; not printed again.
+  void KeepEarlierLogLine(Log::Level level, std::string_view category, std::string_view message);
 
   // Runs frames until `holds` is true, checked before each frame: the seconds of real time that
   // took, or nullopt once more than `timeout` seconds have passed (or the game quits) first.
@@ -62,6 +78,8 @@ class AutomationDriver {
 
  private:
   void RegisterBuiltins();
+  void KeepLogLine(std::string level, std::string_view category, std::string_view message);
+  bool Fail(const std::string& command, const std::string& error, std::ostream& out);
   struct Command {
     std::string Usage;
     CommandHandler Handler;
