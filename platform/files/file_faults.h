@@ -4,12 +4,17 @@
 // be shown to be handled without root or a broken disk. Nothing is injected unless a test
 // installs a fault; the check then costs one relaxed atomic load.
 #include <string>
+#include <utility>
 
 namespace dm {
 
 enum class FileOperation { Open, Read, CreateTemporary, Write, Sync, Rename, SyncFolder };
 
 struct FileFault {
+  FileFault() = default;
+  FileFault(FileOperation operation, int errorNumber, int times = -1, std::string pathContains = {})
+      : operation(operation), errorNumber(errorNumber), times(times), pathContains(std::move(pathContains)) {}
+
   FileOperation operation = FileOperation::Open;
   int errorNumber = 0;
   int times = -1;  // how many calls fail before the operation works again; -1: every call
