@@ -79,9 +79,15 @@ std::optional<double> NumberArgument(const std::string& word, std::string_view n
                                      std::string* error, bool whole) {
   const std::optional<double> number = ParseFiniteNumber(word);
   if (number && *number >= min && *number <= max && (!whole || *number == std::floor(*number))) return number;
+  const auto bound = [](double value) {
+    std::ostringstream text;
+    if (value == std::floor(value) && std::abs(value) < 1e15) text << static_cast<long long>(value);
+    else text << value;
+    return text.str();
+  };
   std::ostringstream wanted;
-  wanted << name << " must be " << (whole ? "a whole number" : "a number") << " from " << min << " to " << max
-         << ", not " << DumpText(word);
+  wanted << name << " must be " << (whole ? "a whole number" : "a number") << " from " << bound(min) << " to "
+         << bound(max) << ", not " << DumpText(word);
   if (error) *error = wanted.str();
   return std::nullopt;
 }
