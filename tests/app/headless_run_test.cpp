@@ -158,6 +158,24 @@ TEST_F(HeadlessRunTest, ScriptsThatCannotBeRunAreRefused) {
   EXPECT_NE(quote.output.find("line 1: echo: a quote is opened and never closed"), std::string::npos) << quote.output;
 }
 
+TEST_F(HeadlessRunTest, PositionsAndDurationsOutOfRangeAreRefused) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"truck-place 1e308 0 0", "truck-place: X must be a number from -100000 to 100000, not \\\"1e308\\\""},
+      {"truck-place 0 -1e308 0", "truck-place: Z must be a number from -100000 to 100000, not \\\"-1e308\\\""},
+      {"drive 1 0 1e308", "drive: throttle and brake go from 0 to 1, steer from -1 to 1, seconds from 0 to 86400"},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = RunGame({"--data-dir", data.string(), "--scene", "TestDrive", "--script",
+                                 Script(std::string("expect-scene TestDrive\n") + c.line + "\n")});
+    if (run.output.find("\"TestDrive\" is not in the build") != std::string::npos) GTEST_SKIP() << "no test drive";
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string("line 2: ") + c.message), std::string::npos) << run.output;
+  }
+}
+
 TEST_F(HeadlessRunTest, BadOptionValuesStopBeforeStartUp) {
   struct Case {
     std::vector<std::string> args;

@@ -85,8 +85,9 @@ CommandResult Drive(AutomationDriver& driver, const Arguments& args) {
              seconds = ParseFiniteNumber(args[2]);
   const auto brake = args.size() == 4 ? ParseFiniteNumber(args[3]) : std::optional<double>(0.0);
   if (!throttle || !steer || !seconds || !brake) return CommandResult::Failure(usage);
-  if (*throttle < 0 || *throttle > 1 || *brake < 0 || *brake > 1 || *steer < -1 || *steer > 1 || *seconds < 0)
-    return CommandResult::Failure("drive: throttle and brake go from 0 to 1, steer from -1 to 1, seconds from 0");
+  if (*throttle < 0 || *throttle > 1 || *brake < 0 || *brake > 1 || *steer < -1 || *steer > 1 || *seconds < 0 ||
+      *seconds > 86400)
+    return CommandResult::Failure("throttle and brake go from 0 to 1, steer from -1 to 1, seconds from 0 to 86400");
   VehicleController* truck = VehicleSceneManager::ActivePlayerVehicle();
   if (!truck) return CommandResult::Failure("drive: there is no truck to drive");
   // The truck may not outlive the frames run here: hold it by handle.
@@ -127,10 +128,14 @@ void RegisterTestDriveAutomation(AutomationDriver& driver) {
 
   driver.RegisterCommand("truck-place", "truck-place X Z HEADING  (stand the truck there, at rest)",
                          [&engine](const Arguments& args, std::ostream&) {
-    const auto x = args.size() == 3 ? ParseFiniteNumber(args[0]) : std::nullopt;
-    const auto z = args.size() == 3 ? ParseFiniteNumber(args[1]) : std::nullopt;
-    const auto heading = args.size() == 3 ? ParseFiniteNumber(args[2]) : std::nullopt;
-    if (!x || !z || !heading) return CommandResult::Failure("usage: truck-place X Z HEADING");
+    if (args.size() != 3) return CommandResult::Failure("usage: truck-place X Z HEADING");
+    // Past the map by far, a position would only turn into an infinity on its way to a float.
+    constexpr double kFarthest = 100'000, kMostDegrees = 36'000;
+    std::string error;
+    const auto x = NumberArgument(args[0], "X", -kFarthest, kFarthest, &error);
+    const auto z = x ? NumberArgument(args[1], "Z", -kFarthest, kFarthest, &error) : std::nullopt;
+    const auto heading = z ? NumberArgument(args[2], "HEADING", -kMostDegrees, kMostDegrees, &error) : std::nullopt;
+    if (!heading) return CommandResult::Failure(error);
     TestDriveController* controller = Controller(engine);
     if (!controller || !controller->TruckController())
       return CommandResult::Failure("truck-place: the scene \"TestDrive\" with its truck is not loaded");
