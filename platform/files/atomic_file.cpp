@@ -83,7 +83,7 @@ bool SyncFolder(const std::filesystem::path& folder, std::string* reason) {
 
 // Where a save reached through a symbolic link really lives: the rename must land on the link's
 // target, or it would replace the link with a plain file and leave the target stale. A chain of
-// links is followed; a loop or a link into nowhere's folder is refused.
+// links is followed (a link to a file not made yet makes it); a loop is refused.
 bool ResolveLinks(const std::filesystem::path& path, std::filesystem::path* resolved, std::string* reason) {
   std::filesystem::path current = path;
   for (int hop = 0; hop < 40; ++hop) {
@@ -172,7 +172,11 @@ bool WriteFileAtomically(const std::filesystem::path& givenPath, std::span<const
   return true;
 }
 
-int RemoveStaleTemporaryFiles(const std::filesystem::path& path) {
+int RemoveStaleTemporaryFiles(const std::filesystem::path& givenPath) {
+  // A linked save's temporary files lie beside its target.
+  std::filesystem::path path;
+  std::string linkProblem;
+  if (!ResolveLinks(givenPath, &path, &linkProblem)) return 0;
   const std::string prefix = "." + path.filename().string() + ".tmp-";
   std::error_code ec;
   std::filesystem::directory_iterator entries(FolderOf(path), ec);
