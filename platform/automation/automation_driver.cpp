@@ -1,5 +1,6 @@
 #include "platform/automation/automation_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/slider.h"
 #include "platform/host/frame_runner.h"
+#include "platform/input/ui_layout.h"
 
 namespace dm {
 namespace {
@@ -68,10 +70,6 @@ bool ReadLine(std::istream& in, std::string* line, std::size_t limit, bool* tooL
   }
 }
 
-CommandResult NeedArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage) {
-  if (args.size() < count) return CommandResult::Failure(std::string("usage: ") + usage);
-  return CommandResult::Success();
-}
 
 }  // namespace
 
@@ -117,7 +115,61 @@ void AutomationDriver::KeepEarlierLogLine(Log::Level level, std::string_view cat
 AutomationDriver::~AutomationDriver() { Log::SetSink({}); }
 
 void AutomationDriver::RegisterCommand(std::string name, std::string usage, CommandHandler handler) {
-  commands_[std::move(name)] = Command{std::move(usage), std::move(handler)};
+  Command command;
+  command.Synopsis = usage.substr(0, usage.find("  "));
+  std::istringstream words(command.Synopsis);
+  std::string word;
+  words >> word;  // the command's own name
+  while (words >> word) {
+    Argument argument;
+    if (word.starts_with('[') && word.ends_with(']')) {
+      argument.Optional = true;
+      word = word.substr(1, word.size() - 2);
+    }
+    if (word.ends_with("...")) {
+      argument.Repeats = true;
+      word.resize(word.size() - 3);
+    }
+    if (word.find('|') != std::string::npos) {
+      for (std::size_t start = 0;;) {
+        const std::size_t bar = word.find('|', start);
+        argument.Choices.push_back(word.substr(start, bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+      }
+    }
+    command.Declared.push_back(std::move(argument));
+  }
+  command.Usage = std::move(usage);
+  command.Handler = std::move(handler);
+  commands_[std::move(name)] = std::move(command);
+}
+
+// "" when the words fit the declared arguments, else the usage error. Words are matched left to
+// right; a repeating argument takes what the arguments after it leave over.
+std::string AutomationDriver::CheckArguments(const Command& command, const Arguments& args) {
+  const std::vector<Argument>& declared = command.Declared;
+  std::size_t required = 0;
+  bool unbounded = false;
+  for (const Argument& argument : declared) {
+    if (!argument.Optional) ++required;
+    unbounded = unbounded || argument.Repeats;
+  }
+  const std::string usage = "usage: " + command.Synopsis;
+  if (args.size() < required || (!unbounded && args.size() > declared.size())) return usage;
+  // Optional arguments are filled in order while words are left for the required ones after.
+  std::size_t word = 0, requiredLeft = required;
+  for (const Argument& argument : declared) {
+    if (!argument.Optional) --requiredLeft;
+    std::size_t take = argument.Optional ? 0 : 1;
+    if (argument.Repeats) take = args.size() - word - requiredLeft;
+    else if (argument.Optional && args.size() - word > requiredLeft) take = 1;
+    for (std::size_t i = 0; i < take; ++i, ++word) {
+      const std::vector<std::string>& choices = argument.Choices;
+      if (!choices.empty() && std::find(choices.begin(), choices.end(), args[word]) == choices.end()) return usage;
+    }
+  }
+  return word == args.size() ? "" : usage;
 }
 
 void AutomationDriver::RegisterQuery(std::string name, Query query) { queries_[std::move(name)] = std::move(query); }
@@ -165,6 +217,40 @@ SceneObject* AutomationDriver::FindPath(const std::string& path, std::string* er
   return object;
 }
 
+namespace {
+
+bool IsWithin(const SceneObject* object, const SceneObject* ancestor) {
+  for (; object; object = object->Parent())
+    if (object == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+CommandResult AutomationDriver::RoutePointer(const std::string& path, bool down, bool up) {
+  SceneObject* object = engine_.Find(path);
+  UiLayout layout;
+  layout.Build(engine_, pointerSurface_());
+  const UiNode* node = layout.Find(object);
+  if (!node) return CommandResult::Failure("\"" + path + "\" is not on a canvas");
+  if (node->Rect.Size.x <= 0.0f || node->Rect.Size.y <= 0.0f)
+    return CommandResult::Failure("\"" + path + "\" has no size on screen");
+  const glm::vec2 pixel = node->Rect.Center();
+  if (down) {
+    const UiNode* hit = layout.HitTest(pixel);
+    if (!hit) return CommandResult::Failure("nothing at the centre of \"" + path + "\" takes pointers");
+    if (!IsWithin(hit->Object, object))
+      return CommandResult::Failure("\"" + path + "\" is covered by \"" + hit->Object->Path() + "\"");
+    pointer_.Down(layout, 0, pixel);
+  }
+  if (up) {
+    // What the press did (a panel opened) is in the layout the release meets.
+    if (down) layout.Build(engine_, pointerSurface_());
+    pointer_.Up(layout, 0, pixel);
+  }
+  return CommandResult::Success();
+}
+
 int AutomationDriver::Run(std::istream& script, std::ostream& out) {
   std::string line;
   bool tooLong = false;
@@ -202,7 +288,8 @@ bool AutomationDriver::RunLine(const std::string& line, std::ostream& out) {
     result = CommandResult::Failure("unknown command \"" + words[0] + "\" (try \"help\")");
   } else {
     const Arguments args(words.begin() + 1, words.end());
-    result = it->second.Handler(args, out);
+    const std::string misuse = CheckArguments(it->second, args);
+    result = misuse.empty() ? it->second.Handler(args, out) : CommandResult::Failure(misuse);
   }
   if (!result.Ok) return Fail(words[0], result.Error, out);
   return true;
@@ -214,7 +301,7 @@ void AutomationDriver::RegisterBuiltins() {
     out.flush();
     return CommandResult::Success();
   });
-  RegisterCommand("echo", "echo TEXT...", [](const Arguments& args, std::ostream& out) {
+  RegisterCommand("echo", "echo [TEXT...]", [](const Arguments& args, std::ostream& out) {
     std::string text;
     for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
     out << DumpText({{"echo", text}}) << std::endl;
@@ -225,7 +312,6 @@ void AutomationDriver::RegisterBuiltins() {
     return CommandResult::Success();
   });
   RegisterCommand("advance", "advance SECONDS   run frames for that much real time", [this](const Arguments& args, std::ostream&) {
-    if (args.size() != 1) return CommandResult::Failure("usage: advance SECONDS");
     std::string error;
     const std::optional<double> seconds = NumberArgument(args[0], "SECONDS", 0, kMaxSeconds, &error);
     if (!seconds) return CommandResult::Failure(error);
@@ -233,7 +319,6 @@ void AutomationDriver::RegisterBuiltins() {
     return CommandResult::Success();
   });
   RegisterCommand("frames", "frames N   run N frames", [this](const Arguments& args, std::ostream&) {
-    if (args.size() != 1) return CommandResult::Failure("usage: frames N");
     std::string error;
     const std::optional<double> n = NumberArgument(args[0], "N", 0, kMaxFrames, &error, true);
     if (!n) return CommandResult::Failure(error);
@@ -241,7 +326,6 @@ void AutomationDriver::RegisterBuiltins() {
     return CommandResult::Success();
   });
   RegisterCommand("time-scale", "time-scale SCALE", [this](const Arguments& args, std::ostream&) {
-    if (args.size() != 1) return CommandResult::Failure("usage: time-scale SCALE");
     std::string error;
     const std::optional<double> scale = NumberArgument(args[0], "SCALE", 0, kMaxTimeScale, &error);
     if (!scale) return CommandResult::Failure(error);
@@ -249,29 +333,33 @@ void AutomationDriver::RegisterBuiltins() {
     return CommandResult::Success();
   });
 
-  // Buttons and sliders are reached by their object path; the widget must be active and
-  // interactable, as it would be for a player's finger.
-  auto buttonCommand = [this](const char* name, bool (Button::*action)()) {
-    RegisterCommand(name, std::string(name) + " PATH", [this, name, action](const Arguments& args, std::ostream&) {
-      if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + name + " PATH");
+  // Buttons are reached by their object path; the widget must be active, interactable and
+  // uncovered at its centre, as it would be for a player's pointer.
+  struct ButtonCommand {
+    const char* Name;
+    bool Down, Up;
+  };
+  for (const ButtonCommand command : {ButtonCommand{"click", true, true}, ButtonCommand{"press", true, false},
+                                      ButtonCommand{"release", false, true}}) {
+    RegisterCommand(command.Name, std::string(command.Name) + " PATH", [this, command](const Arguments& args, std::ostream&) {
       std::string error;
       SceneObject* object = FindPath(args[0], &error);
       if (!object) return CommandResult::Failure(error);
       Button* button = object->GetComponent<Button>();
       if (!button) return CommandResult::Failure("\"" + args[0] + "\" has no button");
       if (!object->ActiveInHierarchy()) return CommandResult::Failure("\"" + args[0] + "\" is not active");
-      if (!button->CanInteract() && !(action == &Button::Release && button->IsPressed()))
-        return CommandResult::Failure("\"" + args[0] + "\" is not interactable");
-      (button->*action)();
-      return CommandResult::Success();
+      const bool releasingItsPress = !command.Down && button->IsPressed();
+      if (!button->CanInteract() && !releasingItsPress) return CommandResult::Failure("\"" + args[0] + "\" is not interactable");
+      // A button held by something other than this driver's pointer is let go directly.
+      if (!command.Down && !pointer_.IsDown(0)) {
+        button->Release();
+        return CommandResult::Success();
+      }
+      return RoutePointer(args[0], command.Down, command.Up);
     });
-  };
-  buttonCommand("click", &Button::Click);
-  buttonCommand("press", &Button::Press);
-  buttonCommand("release", &Button::Release);
+  }
 
   RegisterCommand("slide", "slide PATH VALUE", [this](const Arguments& args, std::ostream&) {
-    if (args.size() != 2) return CommandResult::Failure("usage: slide PATH VALUE");
     std::string numberError;
     const std::optional<double> value = NumberArgument(args[1], "VALUE", -kMaxSliderValue, kMaxSliderValue, &numberError);
     if (!value) return CommandResult::Failure(numberError);
@@ -303,8 +391,8 @@ void AutomationDriver::RegisterBuiltins() {
     return ObjectToJson(*object);
   });
 
-  RegisterCommand("print", "print scene|time|object [PATH]|pref KEY|save|sounds|QUERY", [this](const Arguments& args, std::ostream& out) {
-    if (args.empty()) return CommandResult::Failure("usage: print WHAT [ARGS]");
+  // WHAT: scene, time, object [PATH], pref KEY, prefs, save, sounds, log, or a host's own query.
+  RegisterCommand("print", "print WHAT [ARGS...]", [this](const Arguments& args, std::ostream& out) {
     auto it = queries_.find(args[0]);
     if (it == queries_.end()) return CommandResult::Failure("nothing called \"" + args[0] + "\" to print");
     const nlohmann::json value = it->second(Arguments(args.begin() + 1, args.end()));
@@ -314,7 +402,6 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   RegisterCommand("expect-json", "expect-json QUERY [ARGS...] POINTER VALUE", [this](const Arguments& args, std::ostream&) {
-    if (args.size() < 3) return CommandResult::Failure("usage: expect-json QUERY [ARGS...] POINTER VALUE");
     auto it = queries_.find(args[0]);
     if (it == queries_.end()) return CommandResult::Failure("no query \"" + args[0] + "\"");
     const Arguments queryArgs(args.begin() + 1, args.end() - 2);
@@ -334,7 +421,6 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   RegisterCommand("expect-scene", "expect-scene NAME", [this](const Arguments& args, std::ostream&) {
-    if (auto r = NeedArgs(args, 1, "expect-scene NAME"); !r.Ok) return r;
     if (engine_.ActiveSceneName() != args[0])
       return CommandResult::Failure("expected scene \"" + args[0] + "\", the active scene is \"" +
                                     engine_.ActiveSceneName() + "\"");
@@ -350,7 +436,6 @@ void AutomationDriver::RegisterBuiltins() {
   });
   // Whether a line containing TEXT was logged since the last ask (the lines are consumed).
   RegisterCommand("expect-log", "expect-log TEXT", [this](const Arguments& args, std::ostream&) {
-    if (args.size() != 1) return CommandResult::Failure("usage: expect-log TEXT");
     for (std::size_t i = logAsked_; i < log_.size(); ++i) {
       const LogLine& line = log_[i];
       if (("[" + line.Category + "] " + line.Message).find(args[0]) != std::string::npos) {
@@ -363,7 +448,6 @@ void AutomationDriver::RegisterBuiltins() {
 
   auto activeCheck = [this](const char* name, bool wanted) {
     RegisterCommand(name, std::string(name) + " PATH", [this, name, wanted](const Arguments& args, std::ostream&) {
-      if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + name + " PATH");
       SceneObject* object = engine_.Find(args[0]);
       const bool active = object && object->ActiveInHierarchy();
       if (active == wanted) return CommandResult::Success();
@@ -376,7 +460,6 @@ void AutomationDriver::RegisterBuiltins() {
 
   auto textCheck = [this](const char* name, bool contains) {
     RegisterCommand(name, std::string(name) + " PATH TEXT", [this, name, contains](const Arguments& args, std::ostream&) {
-      if (args.size() != 2) return CommandResult::Failure(std::string("usage: ") + name + " PATH TEXT");
       std::string error;
       SceneObject* object = FindPath(args[0], &error);
       if (!object) return CommandResult::Failure(error);
@@ -393,8 +476,6 @@ void AutomationDriver::RegisterBuiltins() {
   textCheck("expect-text-contains", true);
 
   RegisterCommand("expect-interactable", "expect-interactable PATH true|false", [this](const Arguments& args, std::ostream&) {
-    if (args.size() != 2 || (args[1] != "true" && args[1] != "false"))
-      return CommandResult::Failure("usage: expect-interactable PATH true|false");
     std::string error;
     SceneObject* object = FindPath(args[0], &error);
     if (!object) return CommandResult::Failure(error);
@@ -406,7 +487,6 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   RegisterCommand("expect-pref", "expect-pref KEY VALUE", [this](const Arguments& args, std::ostream&) {
-    if (args.size() != 2) return CommandResult::Failure("usage: expect-pref KEY VALUE");
     auto it = queries_.find("pref");
     if (it == queries_.end()) return CommandResult::Failure("no preference store in this host");
     const nlohmann::json value = it->second({args[0]});
@@ -437,10 +517,9 @@ void AutomationDriver::RegisterBuiltins() {
   const auto printWaited = [this](std::ostream& out, double waited) {
     out << DumpText({{"waited", waited}, {"realTime", engine_.Time().RealTime}}) << std::endl;
   };
-  auto waitCommand = [this, printWaited](const char* name, std::function<bool(const std::string&)> holds) {
-    RegisterCommand(name, std::string(name) + " ARG TIMEOUT",
+  auto waitCommand = [this, printWaited](const char* name, const char* what, std::function<bool(const std::string&)> holds) {
+    RegisterCommand(name, std::string(name) + " " + what + " TIMEOUT",
                     [this, name, holds, printWaited](const Arguments& args, std::ostream& out) {
-      if (args.size() != 2) return CommandResult::Failure(std::string("usage: ") + name + " ARG TIMEOUT");
       std::string error;
       const std::optional<double> timeout = NumberArgument(args[1], "TIMEOUT", 0, kMaxSeconds, &error);
       if (!timeout) return CommandResult::Failure(error);
@@ -452,7 +531,6 @@ void AutomationDriver::RegisterBuiltins() {
   };
   RegisterCommand("wait-text-contains", "wait-text-contains PATH TEXT TIMEOUT",
                   [this, printWaited](const Arguments& args, std::ostream& out) {
-    if (args.size() != 3) return CommandResult::Failure("usage: wait-text-contains PATH TEXT TIMEOUT");
     std::string error;
     const std::optional<double> timeout = NumberArgument(args[2], "TIMEOUT", 0, kMaxSeconds, &error);
     if (!timeout) return CommandResult::Failure(error);
@@ -467,8 +545,8 @@ void AutomationDriver::RegisterBuiltins() {
     printWaited(out, *waited);
     return CommandResult::Success();
   });
-  waitCommand("wait-scene", [this](const std::string& scene) { return engine_.ActiveSceneName() == scene; });
-  waitCommand("wait-active", [this](const std::string& path) {
+  waitCommand("wait-scene", "NAME", [this](const std::string& scene) { return engine_.ActiveSceneName() == scene; });
+  waitCommand("wait-active", "PATH", [this](const std::string& path) {
     SceneObject* o = engine_.Find(path);
     return o && o->ActiveInHierarchy();
   });

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/log.h"
+#include "platform/input/pointer_router.h"
 
 namespace dm {
 
@@ -46,7 +48,11 @@ class AutomationDriver {
   AutomationDriver(const AutomationDriver&) = delete;
   AutomationDriver& operator=(const AutomationDriver&) = delete;
 
-  // `name` is the first word of a line; `usage` is shown by "help".
+  // `name` is the first word of a line; `usage` is shown by "help". The usage declares the
+  // arguments: it starts with the name, then one word per argument up to two spaces (after
+  // which a description may follow): "PATH" one word, "[TIMEOUT]" one or none, "NAME..." one or
+  // more, "[NAME...]" any number, "on|off" one of those words. A line that does not fit fails
+  // with "usage: ..." before the handler runs, so a handler may count on what was declared.
   void RegisterCommand(std::string name, std::string usage, CommandHandler handler);
   // A named JSON value for "print NAME [ARGS]" and "expect-json NAME POINTER VALUE" (e.g. "save").
   void RegisterQuery(std::string name, Query query);
@@ -76,14 +82,26 @@ class AutomationDriver {
   // The object at a path from the scene root ("Canvas/Panel/Button"), or an error.
   SceneObject* FindPath(const std::string& path, std::string* error) const;
 
+  // The drawable size in pixels that "click", "press" and "release" lay the interface out in
+  // (headless: the window size the run was given; a window host passes its own).
+  void SetPointerSurface(std::function<glm::ivec2()> size) { pointerSurface_ = std::move(size); }
+
  private:
   void RegisterBuiltins();
   void KeepLogLine(std::string level, std::string_view category, std::string_view message);
   bool Fail(const std::string& command, const std::string& error, std::ostream& out);
+  struct Argument {
+    bool Optional = false;
+    bool Repeats = false;
+    std::vector<std::string> Choices;  // empty: any word
+  };
   struct Command {
     std::string Usage;
     CommandHandler Handler;
+    std::string Synopsis;  // the usage up to its description
+    std::vector<Argument> Declared;
   };
+  static std::string CheckArguments(const Command& command, const Arguments& args);
   Engine& engine_;
   FrameRunner& runner_;
   std::map<std::string, Command, std::less<>> commands_;
@@ -93,6 +111,11 @@ class AutomationDriver {
     std::string Category;
     std::string Message;
   };
+  // "click", "press" and "release" go through the pointer routing a window's mouse uses, so a
+  // widget covered by another cannot be clicked here either.
+  CommandResult RoutePointer(const std::string& path, bool down, bool up);
+  PointerRouter pointer_;
+  std::function<glm::ivec2()> pointerSurface_ = [] { return glm::ivec2(1280, 720); };
   std::vector<LogLine> log_;  // every line logged while the driver runs (also sent to stderr)
   std::size_t logAsked_ = 0;  // lines before this were returned by an earlier ask
   int lineNumber_ = 0;

@@ -123,6 +123,7 @@ bool HostSession::StartGame(const GameDescription& game) {
 int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
                            const std::function<void(AutomationDriver&)>& extend) {
   AutomationDriver driver(*engine_, runner);
+  driver.SetPointerSurface([size = glm::ivec2(options_.WindowWidth, options_.WindowHeight)] { return size; });
   // The driver's own log took over from the start-up one: what start-up said comes first.
   recordingLog_ = false;
   for (const StartupLogLine& line : startupLog_) driver.KeepEarlierLogLine(line.Level, line.Category, line.Message);
@@ -132,7 +133,6 @@ int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
     return PreferenceJson(*preferences_, args[0]);
   });
   driver.RegisterCommand("set-pref", "set-pref KEY string|int|float VALUE", [this](const AutomationDriver::Arguments& args, std::ostream&) {
-    if (args.size() != 3) return CommandResult::Failure("usage: set-pref KEY string|int|float VALUE");
     bool stored = false;
     try {
       if (args[1] == "string") {
