@@ -147,7 +147,7 @@ struct PreferenceStore::Impl {
     // Once per run of failures: a full disk would otherwise say it on every frame.
     if (!writeFailureReported) {
       Log::Error("prefs", "could not store " + Quoted(key) + " (" + sqlite3_errmsg(connection.db.get()) +
-                              "); it keeps its previous value, and so will further changes until a store works");
+                              "); it keeps its previous value (further failures are not logged until a set works again)");
     }
     writeFailureReported = true;
     return false;
