@@ -261,7 +261,8 @@ std::optional<StoreConnection> CopyStoreIntoMemory(const fs::path& file, std::st
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) continue;
     if (PrepareAll(memory->db.get(), &*memory)) break;
-    *note = uri.ends_with("immutable=1") ? "read without its journal" : "read";
+    *note = journalled && uri.ends_with("immutable=1") ? "read without its journal (the last changes may be missing)"
+                                                        : "read";
     return memory;
   }
   *note = "the stored values could not be read";
