@@ -5,6 +5,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/persistent_instance.h"
 #include "platform/engine/platform_services.h"
+#include "platform/files/atomic_file.h"
 #include "platform/prefs/preference_store.h"
 
 namespace dm {
@@ -40,6 +41,9 @@ void GameController::OnCreate() {
   Platform::SetScreenNeverSleeps(true);
   if (!ClaimPersistentInstance(*this)) return;
   WriteFirstRunPreferences();
+  // A run killed mid-save leaves its temporary file behind; nothing else would ever remove it.
+  if (const int removed = RemoveStaleTemporaryFiles(SavePath()); removed > 0)
+    Log::Info("save", "removed " + std::to_string(removed) + " temporary file(s) left by an interrupted save");
   // The first read of the run: makes the record when there is none yet.
   ReadRecord("the save file could not be read nor moved aside; it is left untouched");
 }
@@ -87,7 +91,17 @@ TruckGameData GameController::NewRecord() const {
 
 std::optional<TruckGameData> GameController::ReadRecord(std::string_view stuck) {
   SaveLoadResult loaded = SaveFile::LoadOrRecover(SavePath());
-  if (loaded.record) return std::move(loaded.record);
+  if (loaded.record) {
+    readFailureReported_ = false;
+    return std::move(loaded.record);
+  }
+  if (loaded.readFailed) {
+    // Said once until a read works again: every gold lookup of a frame would repeat it.
+    if (!readFailureReported_)
+      Log::Warning("save", std::string(kProgressUnreadableMessage) + " (" + loaded.error + ")");
+    readFailureReported_ = true;
+    return std::nullopt;
+  }
   if (!loaded.mustCreate) {
     Log::Error("save", std::string(stuck) + ": " + loaded.error);
     return std::nullopt;

@@ -59,14 +59,16 @@ class GameController : public Component {
 
  private:
   // The record on disk, or a new one when none can be read (the unreadable file is moved
-  // aside first). Empty only when an unreadable file could not be moved: then nothing may be
-  // written, and `stuck` is logged as the error, followed by the reason.
+  // aside first). Empty when the file could not be opened or read (the player is told, once,
+  // that nothing was changed) or when an unreadable file could not be moved: then nothing may
+  // be written, and `stuck` is logged as the error, followed by the reason.
   std::optional<TruckGameData> ReadRecord(
       std::string_view stuck = "the save file cannot be read nor moved aside; the change is not written");
   void WriteRecord(const TruckGameData& record);
   TruckGameData NewRecord() const;
   void WriteFirstRunPreferences();
 
+  bool readFailureReported_ = false;  // the player was told the save cannot be read just now
 };
 
 }  // namespace dm

@@ -203,13 +203,18 @@ TEST(PreferenceStoreTest, CurrentIsTheStoreTheHostGaveTheEngineInUse) {
   PreferenceStore::SetCurrent(nullptr);
 }
 
-TEST(PreferenceStoreTest, OpenReportsAFolderThatCannotBeMade) {
+TEST(PreferenceStoreTest, AFolderThatCannotBeMadeStillGivesAStoreForTheRun) {
   TempFolder folder("dm_prefs");
   const auto blocker = folder.path() / "file";
   std::ofstream(blocker) << "not a folder";
+  LogCapture log;
   std::string error;
-  EXPECT_EQ(PreferenceStore::Open(blocker / "prefs", &error), nullptr);
-  EXPECT_NE(error.find("cannot create the preference folder"), std::string::npos) << error;
+  auto store = PreferenceStore::Open(blocker / "prefs", &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_FALSE(store->Saved());
+  EXPECT_EQ(log.Count(Log::Level::Warning, "prefs", "progress will not be saved: cannot create the folder"), 1);
+  EXPECT_TRUE(store->SetString("Graphics", "High"));
+  EXPECT_EQ(store->GetString("Graphics"), "High");
 }
 
 }  // namespace
