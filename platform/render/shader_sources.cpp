@@ -93,6 +93,7 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmissive;
 out vec4 vParams;
+out vec2 vUv;
 
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -107,19 +108,34 @@ void main() {
   vColor = aColor * iColor;
   vEmissive = iEmissive;
   vParams = iParams;
+  vUv = aUv;
   gl_Position = ViewProjection * world;
 }
 )GLSL";
 
 const char* const LitFragmentBody = R"GLSL(
 uniform sampler2DShadow uShadowMap;
+uniform sampler2D uDetail;
 
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmissive;
 in vec4 vParams;
+in vec2 vUv;
 out vec4 FragColor;
+
+// The detail map's three patterns mixed by the mesh's shares, at two scales; 1 on average.
+float Detail() {
+  vec2 p = vWorldPosition.xz * vParams.z;
+  vec3 fine = texture(uDetail, p).rgb;
+  vec3 coarse = texture(uDetail, p * 0.173 + vec2(0.37, 0.61)).rgb;
+  vec3 w = vec3(max(1.0 - vUv.x - vUv.y, 0.0), vUv.x, vUv.y);
+  float d = dot(w, fine * 0.65 + coarse * 0.35) / max(w.x + w.y + w.z, 1e-3);
+  // Fades towards the distance, where a pattern would only shimmer.
+  float fade = 1.0 - smoothstep(60.0, 220.0, length(vWorldPosition - CameraPosition.xyz));
+  return mix(1.0, 0.35 + 1.3 * d, fade);
+}
 
 const vec2 Poisson[12] = vec2[12](
   vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
@@ -159,6 +175,7 @@ float Specular(vec3 n, vec3 l, vec3 v, float shininess, float roughness) {
 
 void main() {
   vec3 albedo = ToLinear(vColor.rgb);
+  if (vParams.z > 0.0) albedo *= Detail();
   vec3 emissive = ToLinear(vEmissive.rgb);
   vec3 color;
   if (vEmissive.w > 0.5) {
