@@ -8,6 +8,7 @@
 #include "startup/startup_scenes.h"
 #ifdef DM_HAVE_TEST_DRIVE
 #include "tools/test_drive/test_drive_scene.h"
+#include "tools/test_drive/world_preview_scene.h"
 #endif
 
 namespace dm {
@@ -34,6 +35,7 @@ GameDescription DunmarrowGame() {
     RegisterStartupScenes(engine);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveScene(engine);
+    RegisterWorldPreviewScene(engine);
 #endif
   };
   game.RegisterAutomation = [](AutomationDriver& driver) {
