@@ -9,7 +9,7 @@ namespace dm::World {
 namespace {
 
 constexpr float SampleStep = 4.0f;    // metres between centreline points
-constexpr float GridReach = 64.0f;    // a cell lists every segment this near it
+constexpr float GridReach = 24.0f;    // a cell lists every segment this near it: the reach of a query
 
 glm::vec2 CatmullRom(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, float t) {
   const float t2 = t * t, t3 = t2 * t;

@@ -65,7 +65,7 @@ class PolylineIndex {
 
  private:
   std::vector<const std::vector<glm::vec2>*> lines_;
-  float cell_ = 32.0f;
+  float cell_ = 16.0f;
   int cells_ = 0;
   float origin_ = 0.0f;
   std::vector<std::vector<std::pair<int, int>>> grid_;
@@ -85,8 +85,10 @@ class RoadNetwork {
   // not connected.
   std::optional<Route> ShortestRoute(std::string_view from, std::string_view to) const;
 
-  // The nearest centreline within `reach` metres of the point (Line -1 beyond).
-  RoadHit Nearest(glm::vec2 xz, float reach = 60.0f) const;
+  // The nearest centreline within `reach` metres of the point (Line -1 beyond); the index
+  // looks no further than MaxReach.
+  static constexpr float MaxReach = 24.0f;
+  RoadHit Nearest(glm::vec2 xz, float reach = MaxReach) const;
 
  private:
   std::vector<RoadLine> lines_;

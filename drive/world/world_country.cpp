@@ -15,7 +15,8 @@ constexpr glm::vec2 ForecourtHalf{17.0f, 15.0f};
 constexpr float MudDip = 0.25f;
 constexpr float BankSlope = 0.12f;     // a river bank climbs this much per metre
 constexpr float LakeShore = 120.0f;
-constexpr int ProfileReach = 6;        // road points each side averaged into the road's height
+constexpr int ProfileReach = 6;
+constexpr float RiverReach = 40.0f;    // a river's banks have given way to the land by here        // road points each side averaged into the road's height
 
 std::uint32_t Hash(int x, int z, unsigned seed) {
   std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(z) * 19349663u ^ seed * 83492791u;
@@ -72,7 +73,7 @@ Country::Country(Description description) : description_(std::move(description))
   }
   std::vector<const std::vector<glm::vec2>*> riverPointers;
   for (const RiverBed& bed : rivers_) riverPointers.push_back(&bed.Points);
-  riverIndex_.Build(riverPointers, d.HalfSize(), 50.0f);
+  riverIndex_.Build(riverPointers, d.HalfSize(), RiverReach);
   fords_ = FindFords(roads_, riverLines);
 
   // Yards first: a road's ends settle to the yard it runs into.
@@ -135,6 +136,7 @@ float Country::Base(glm::vec2 p) const {
   for (const Hill& hill : description_.Hills) {
     const glm::vec2 q = p - hill.Centre;
     const float sigma = 0.5f * hill.Radius;
+    if (glm::dot(q, q) > 16.0f * sigma * sigma) continue;  // under 1/3000 of its height beyond
     h += hill.Height * std::exp(-glm::dot(q, q) / (2.0f * sigma * sigma));
   }
   const float half = description_.HalfSize();
@@ -157,13 +159,16 @@ float Country::RoadSurface(const RoadHit& hit) const {
 float Country::PadWeight(glm::vec2 xz, float* padHeight) const {
   float best = 0.0f;
   for (std::size_t i = 0; i < description_.Locations.size(); ++i) {
-    const float r = glm::length(xz - description_.Locations[i].Centre);
+    const glm::vec2 q = xz - description_.Locations[i].Centre;
+    if (std::abs(q.x) > YardRadius + YardBlend || std::abs(q.y) > YardRadius + YardBlend) continue;
+    const float r = glm::length(q);
     const float w = 1.0f - glm::smoothstep(YardRadius, YardRadius + YardBlend, r);
     if (w > best) best = w, padHeight ? *padHeight = padHeights_[i] : 0.0f;
   }
   for (std::size_t i = 0; i < stations_.size(); ++i) {
     const StationSpot& s = stations_[i];
     const glm::vec2 q = xz - s.Centre;
+    if (std::abs(q.x) > 40.0f || std::abs(q.y) > 40.0f) continue;
     const glm::vec2 across(s.Facing.y, -s.Facing.x);
     const float w = Box({glm::dot(q, across), glm::dot(q, s.Facing)}, ForecourtHalf, 8.0f);
     if (w > best) best = w, padHeight ? *padHeight = padHeights_[description_.Locations.size() + i] : 0.0f;
@@ -173,7 +178,7 @@ float Country::PadWeight(glm::vec2 xz, float* padHeight) const {
 
 float Country::Shaped(glm::vec2 p) const {
   float h = Base(p);
-  const RoadHit road = roads_.Nearest(p, 60.0f);
+  const RoadHit road = roads_.Nearest(p);
   if (road.Line >= 0)
     h = glm::mix(RoadSurface(road), h, glm::smoothstep(road.HalfWidth, road.HalfWidth + Shoulder, road.Distance));
   float pad = 0.0f;
@@ -193,7 +198,7 @@ float Country::Shaped(glm::vec2 p) const {
     const float level = glm::mix(bed.Levels[std::size_t(river.Segment) - 1], bed.Levels[std::size_t(river.Segment)], river.T);
     const float x = river.Distance / bed.HalfWidth;
     const float profile = x < 1.0f ? level - bed.Depth * (1.0f - x * x) : level + BankSlope * (river.Distance - bed.HalfWidth);
-    h = std::min(h, profile);
+    h = glm::mix(std::min(h, profile), h, glm::smoothstep(0.6f * RiverReach, RiverReach, river.Distance));
   }
   return h;
 }
@@ -231,12 +236,13 @@ GroundCover Country::CoverAt(glm::vec2 xz, float normalY) const {
   float mud = 0.0f;
   for (const MudSpot& spot : mud_) {
     const glm::vec2 q = xz - spot.Centre;
+    if (glm::dot(q, q) > spot.Length * spot.Length) continue;
     const glm::vec2 local(glm::dot(q, spot.Direction) / (0.5f * spot.Length),
                           (q.x * spot.Direction.y - q.y * spot.Direction.x) / (0.5f * spot.Width));
     mud = std::max(mud, 1.0f - glm::smoothstep(0.75f, 1.05f, glm::length(local)));
   }
   take(c.Mud, mud);
-  const RoadHit road = roads_.Nearest(xz, 30.0f);
+  const RoadHit road = roads_.Nearest(xz);
   if (road.Line >= 0) {
     const float on = 1.0f - glm::smoothstep(road.HalfWidth - 0.8f, road.HalfWidth + 1.0f, road.Distance);
     take(road.Kind == RoadKind::Road ? c.Road : c.Track, on);
@@ -255,13 +261,19 @@ GroundCover Country::CoverAt(glm::vec2 xz, float normalY) const {
   take(c.Rock, steep + 0.25f * (ValueNoise(xz, 30.0f, 5u) - 0.5f) * steep);
   float field = 0.0f;
   for (const auto& f : description_.Fields) {
-    const glm::vec2 q = Rotate(xz - f.Centre, -f.HeadingDegrees);
+    const glm::vec2 d = xz - f.Centre;
+    const float reach = 0.5f * (f.Size.x + f.Size.y);
+    if (std::abs(d.x) > reach || std::abs(d.y) > reach) continue;
+    const glm::vec2 q = Rotate(d, -f.HeadingDegrees);
     field = std::max(field, Box(q, 0.5f * f.Size - glm::vec2(2.0f), 2.0f));
   }
   take(c.Field, field);
   float forest = 0.0f;
-  for (const Forest& f : description_.Forests)
-    forest = std::max(forest, 1.0f - glm::smoothstep(0.85f * f.Radius, 1.05f * f.Radius, glm::length(xz - f.Centre)));
+  for (const Forest& f : description_.Forests) {
+    const glm::vec2 d = xz - f.Centre;
+    if (std::abs(d.x) > 1.05f * f.Radius || std::abs(d.y) > 1.05f * f.Radius) continue;
+    forest = std::max(forest, 1.0f - glm::smoothstep(0.85f * f.Radius, 1.05f * f.Radius, glm::length(d)));
+  }
   take(c.Forest, forest * 0.9f);
   return c;
 }
@@ -275,7 +287,10 @@ glm::vec3 Country::GroundColour(glm::vec2 p, float height, const GroundCover& c)
   grass = glm::mix(grass, heath, glm::smoothstep(35.0f, 55.0f, height));
   glm::vec3 fieldColour = lush;
   for (const auto& f : description_.Fields) {
-    const glm::vec2 q = Rotate(p - f.Centre, -f.HeadingDegrees);
+    const glm::vec2 d = p - f.Centre;
+    const float reach = 0.5f * (f.Size.x + f.Size.y) + 3.0f;
+    if (std::abs(d.x) > reach || std::abs(d.y) > reach) continue;
+    const glm::vec2 q = Rotate(d, -f.HeadingDegrees);
     if (std::abs(q.x) > 0.5f * f.Size.x + 3.0f || std::abs(q.y) > 0.5f * f.Size.y + 3.0f) continue;
     if (f.Crop == "wheat") fieldColour = glm::vec3(0.74f, 0.62f, 0.30f);
     else if (f.Crop == "barley") fieldColour = glm::vec3(0.66f, 0.64f, 0.36f);

@@ -1,10 +1,12 @@
 // Where people work: the locations' buildings, their start points and finish spots, the fuel
 // stations and the signposts at the junctions.
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "drive/world/prop_meshes.h"
 #include "drive/world/prop_parts.h"
+#include "drive/world/sign_lettering.h"
 #include "drive/world/world_parts.h"
 #include "drive/world/world_toggles.h"
 #include "platform/engine/engine.h"
@@ -245,6 +247,7 @@ void BuildSignposts(Engine& engine, const Country& country, SceneObject* parent)
   SceneObject* group = engine.CreateObject("Signposts", parent);
   const RoadNetwork& roads = country.Roads();
   const std::vector<Location>& locations = country.Layout().Locations;
+  std::map<std::string, MeshPtr> boards;
   for (std::size_t n = 0; n < roads.Nodes().size(); ++n) {
     const RoadNode& node = roads.Nodes()[n];
     if (node.IsLocation) continue;
@@ -267,12 +270,20 @@ void BuildSignposts(Engine& engine, const Country& country, SceneObject* parent)
       const float yaw = glm::degrees(std::atan2(dir.x, dir.y));
       SceneObject* sign = LightProp(engine, group, "Signpost to " + best, Shared().SignPost, {0.40f, 0.30f, 0.20f, 1.0f},
                                     OnGround(country, foot, 1.52f), Yaw(yaw), {0.3f, 3.0f, 0.3f}, {0.0f, 0.0f, 0.0f}, 35.0f);
-      // The arm points along the road; its colour says how good the road is.
+      // The board names the place down this road: white for the better roads, green for
+      // tracks; one mesh per name and kind, shared by every such board.
+      const bool better = line.Kind == RoadKind::Road;
+      MeshPtr& mesh = boards[best + (better ? "/road" : "/track")];
+      if (!mesh)
+        mesh = better ? SignBoard(best, {0.92f, 0.92f, 0.88f, 1.0f}, {0.10f, 0.10f, 0.12f, 1.0f})
+                      : SignBoard(best, {0.18f, 0.34f, 0.20f, 1.0f}, {0.95f, 0.95f, 0.92f, 1.0f});
       SceneObject* arm = engine.CreateObject(best, sign);
-      arm->GetTransform().SetLocalPosition({0.0f, 1.15f, 0.6f});
+      // Across the road, reaching away from it, so a driver at the junction reads it face on.
+      arm->GetTransform().SetLocalPosition({0.1f, 1.1f, 0.0f});
+      arm->GetTransform().SetLocalRotation(Yaw(90.0f));
       auto* board = arm->AddComponent<MeshRenderer>();
-      board->MeshData = Shared().SignBoard;
-      board->Surface.Color = line.Kind == RoadKind::Road ? glm::vec4(0.92f, 0.92f, 0.88f, 1.0f) : glm::vec4(0.20f, 0.36f, 0.22f, 1.0f);
+      board->MeshData = mesh;
+      board->Surface.Roughness = 0.7f;
     }
   }
 }
