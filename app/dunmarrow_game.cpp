@@ -42,6 +42,7 @@ GameDescription DunmarrowGame() {
     RegisterAdsAutomation(driver);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveAutomation(driver);
+    RegisterWorldPreviewAutomation(driver);
 #endif
     driver.RegisterQuery("save", [](const AutomationDriver::Arguments&) { return SaveRecordJson(); });
   };

@@ -131,7 +131,8 @@ void Sawmill(Yard& y) {
 
 void Quarry(Yard& y) {
   y.Block({-32.0f, 26.0f}, {10.0f, 16.0f, 10.0f}, 0.0f, Rust);  // the crusher
-  y.Block({-16.0f, 30.0f}, {22.0f, 1.0f, 2.0f}, -20.0f, Steel, 9.0f, false);  // its conveyor
+  y.Block({-16.0f, 30.0f}, {22.0f, 1.0f, 2.0f}, -20.0f, Steel, 9.0f, false);  // its conveyor, on legs
+  for (float x : {-22.0f, -10.0f}) y.Block({x, 30.0f + (x + 16.0f) * 0.36f}, {0.5f, 9.2f, 0.5f}, 0.0f, Steel);
   y.Heap({8.0f, 44.0f}, 12.0f, 7.0f, Gravel);
   y.Heap({34.0f, 30.0f}, 9.0f, 6.0f, {0.70f, 0.66f, 0.58f, 1.0f});
   y.Block({40.0f, -18.0f}, {8.0f, 3.5f, 6.0f}, 0.0f, Cream);  // the weighbridge office
