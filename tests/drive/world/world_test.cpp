@@ -11,18 +11,23 @@
 
 #include "drive/world/world_builder.h"
 #include "drive/world/world_map_image.h"
+#include "drive/world/world_map_labels.h"
 #include "drive/world/world_toggles.h"
 #include "platform/assets/asset_data.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/graphic.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/ui_factory.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/vehicle/truck_builder.h"
 #include "platform/vehicle/truck_catalog.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "tests/support/image.h"
 
 namespace dm::test {
 namespace {
@@ -125,6 +130,9 @@ TEST(WorldMap, ThePictureShowsRoadsWaterAndLocations) {
   EXPECT_GT(lake.b, lake.r + 40);
   const glm::ivec3 town = pixel(country.Layout().Locations[0].Centre);
   EXPECT_GT(town.r, town.g + 80);
+  // Kept beside the build for a look: the job board shows this picture.
+  const TexturePtr large = RenderWorldMap(country, 768);
+  EXPECT_TRUE(WritePng(DM_BINARY_DIR "/world_map.png", Image{large->Width, large->Height, large->Pixels}));
 }
 
 // A headless engine with physics, the world's resources and the garage's trucks.
@@ -255,6 +263,78 @@ TEST_F(WorldScene, AZoneEnteredTwiceLoadsItsPartOnceAndUnloadsOnLeaving) {
   SceneObject* box = GetEngine().CreateObject("Crate");
   toggle->OnTriggerEnter(TriggerEvent{box, box});
   EXPECT_EQ(toggle->Env.Get(), nullptr);
+}
+
+TEST_F(WorldScene, TheLargeMapHasAHiddenLabelPerLocationWithItsCaption) {
+  SceneObject* canvas = Ui::CreateCanvas(GetEngine(), "Canvas");
+  SceneObject* map = Ui::CreateStretched(canvas, "BigMap");
+  const auto labels = BuildLargeMapLabels(map, *TheCountry());
+  ASSERT_EQ(labels.size(), TheCountry()->Layout().Locations.size());
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const Location& location = TheCountry()->Layout().Locations[i];
+    EXPECT_EQ(labels[i]->Name(), location.Name);
+    EXPECT_FALSE(labels[i]->ActiveSelf());
+    SceneObject* text = labels[i]->FindChild("Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<Text>()->Content, location.Label);
+  }
+}
+
+// A truck driven at a light prop knocks it over; driven at a tree it stops and the tree stands.
+TEST_F(WorldScene, FencesToppleWhenHitAndTreesStand) {
+  const Country& country = *TheCountry();
+  SceneObject* fences = environment_->FindDescendant("FieldFences");
+  ASSERT_NE(fences, nullptr);
+  ASSERT_GT(fences->ChildCount(), 20u);
+  SceneObject* panel = fences->GetChild(fences->ChildCount() / 2);
+  const glm::vec3 at = panel->GetTransform().Position();
+  const glm::vec3 across = panel->GetTransform().Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+  SceneObject* truck = GetEngine().Instantiate(TruckResourcePath(1));
+  auto* vehicle = truck->GetComponent<VehicleController>();
+  const glm::vec2 start = glm::vec2(at.x, at.z) - 14.0f * glm::vec2(across.x, across.z);
+  truck->GetTransform().SetPositionAndRotation({start.x, country.HeightAt(start) + 0.3f, start.y},
+                                               glm::angleAxis(std::atan2(across.x, across.z), glm::vec3(0, 1, 0)));
+  Frames(30);
+  vehicle->StartEngine();
+  vehicle->ReadsPlayerInput = false;
+  DriverInput input;
+  input.Throttle = 1.0f;
+  vehicle->SetInput(input);
+  Frames(240);
+  const glm::vec3 moved = panel->GetTransform().Position() - at;
+  const float upright = glm::dot(panel->GetTransform().Rotation() * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
+  EXPECT_TRUE(glm::length(moved) > 0.5f || upright < 0.8f) << "moved " << glm::length(moved) << ", upright " << upright;
+  // The fence cost the truck little: it drove on through.
+  const glm::vec3 p = truck->GetTransform().Position();
+  EXPECT_GT(glm::dot(glm::vec2(p.x, p.z) - start, glm::vec2(across.x, across.z)), 20.0f);
+  EXPECT_NE(panel->GetComponent<Rigidbody>(), nullptr);
+
+  // A lone tree by a road: the truck runs into its trunk and gets no further.
+  SceneObject* trunks = environment_->FindDescendant("Trunks");
+  ASSERT_NE(trunks, nullptr);
+  SceneObject* tree = nullptr;
+  for (SceneObject* candidate : trunks->Children()) {
+    const glm::vec3 t = candidate->GetTransform().Position();
+    const RoadHit road = country.Roads().Nearest({t.x, t.z});
+    if (road.Line >= 0 && road.Distance < 14.0f) tree = candidate;
+  }
+  ASSERT_NE(tree, nullptr);
+  const glm::vec3 treeAt = tree->GetTransform().Position();
+  const RoadHit road = country.Roads().Nearest({treeAt.x, treeAt.z});
+  const RoadLine& line = country.Roads().Lines()[std::size_t(road.Line)];
+  const glm::vec2 from = line.PointAt(road.Along);
+  const glm::vec2 toTree = glm::normalize(glm::vec2(treeAt.x, treeAt.z) - from);
+  const glm::vec2 back = glm::vec2(treeAt.x, treeAt.z) - 12.0f * toTree;
+  if (auto* body = truck->GetComponent<Rigidbody>()) {
+    body->SetPose({back.x, country.HeightAt(back) + 0.3f, back.y}, glm::angleAxis(std::atan2(toTree.x, toTree.y), glm::vec3(0, 1, 0)));
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+  }
+  Frames(240);
+  const glm::vec3 q = truck->GetTransform().Position();
+  EXPECT_LT(glm::dot(glm::vec2(q.x, q.z) - back, toTree), 12.0f) << "the truck passed through the tree";
+  EXPECT_LT(std::abs(glm::dot(glm::vec2(q.x, q.z) - back, glm::vec2(toTree.y, -toTree.x))), 2.0f) << "the truck went round it";
+  EXPECT_EQ(tree->GetTransform().Position(), treeAt);
 }
 
 TEST_F(WorldScene, ATruckPlacedOnARoadRestsOnTheGround) {
