@@ -146,12 +146,12 @@ void BuildMiniMapMarks(Engine& engine, const Country& country, SceneObject* pare
   for (const Location& location : country.Layout().Locations) {
     SceneObject* mark = engine.CreateObject(location.Name, group);
     mark->SetLayer(MiniMapLayer);
-    mark->GetTransform().SetPosition(OnGround(country, location.Centre, MiniMapLift + 0.5f));
+    mark->GetTransform().SetPosition(OnGround(country, location.Centre, MiniMapMarkLift));
     auto* renderer = mark->AddComponent<MeshRenderer>();
     renderer->MeshData = disc;
     renderer->CastShadows = false;
     auto* trigger = mark->AddComponent<SphereCollider>();
-    trigger->SetRadius(24.0f);
+    trigger->SetRadius(MiniMapMarkRadius);
     trigger->SetIsTrigger(true);
     auto* toggle = mark->AddComponent<ToggleMiniMap>();
     toggle->MiniMapBase = MarkMaterial({0.95f, 0.95f, 0.95f, 1.0f});
@@ -211,7 +211,7 @@ SceneObject* BuildMiniMapRoute(Engine& engine, const Country& country, const Rou
   // The line's end: reaching the destination's mark, it marks it as the goal (ToggleMiniMap).
   SceneObject* end = engine.CreateObject("RouteEnd", line);
   end->SetLayer(MiniMapLayer);
-  end->GetTransform().SetPosition(OnGround(country, route.Points.back(), MiniMapLift));
+  end->GetTransform().SetPosition(OnGround(country, route.Points.back(), MiniMapMarkLift));
   auto* body = end->AddComponent<Rigidbody>();
   body->SetUseGravity(false);
   body->SetMass(1.0f);

@@ -25,7 +25,11 @@ namespace dm::World {
 // Layers of the world's objects: the mini-map's marks and route lines are seen only by a
 // camera whose culling mask includes MiniMapLayer.
 inline constexpr int MiniMapLayer = 8;
-inline constexpr float MiniMapLift = 6.0f;  // mini-map marks float this far over the ground
+inline constexpr float MiniMapLift = 6.0f;  // route lines float this far over the ground
+// Location marks float higher, out of reach of anything on the ground: the mark's trigger
+// (ToggleMiniMap) destroys whatever enters it, meant for the route line's end alone.
+inline constexpr float MiniMapMarkLift = 30.0f;
+inline constexpr float MiniMapMarkRadius = 12.0f;
 
 // The country of assets/data/world.json; nullptr (with the reason, also logged) when the file
 // is bad. Make it once and share it: the heights are the costly part of a world.

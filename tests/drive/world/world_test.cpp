@@ -21,6 +21,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui_factory.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/render_components.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preference_store.h"
@@ -237,6 +238,31 @@ TEST_F(WorldScene, TheCountryHasItsTaggedPlacesAndEveryRouteAndZoneResource) {
       EXPECT_EQ(route->GetChild(0)->Layer(), MiniMapLayer);
       GetEngine().Destroy(route);
     }
+}
+
+// Shown, a route's line reaches its destination's mark, which turns to the destination colour
+// once; the start's mark keeps the base colour.
+TEST_F(WorldScene, AShownRouteMarksItsDestinationOnTheMiniMap) {
+  const auto& locations = TheCountry()->Layout().Locations;
+  SceneObject* marks = environment_->FindDescendant("MiniMapMarks");
+  ASSERT_NE(marks, nullptr);
+  SceneObject* start = marks->FindChild(locations[0].Name);
+  SceneObject* destination = marks->FindChild(locations[1].Name);
+  ASSERT_TRUE(start && destination);
+  // Well clear of a truck, which the mark would otherwise take for the route's end.
+  const glm::vec3 mark = destination->GetTransform().Position();
+  EXPECT_GT(mark.y - MiniMapMarkRadius - TheCountry()->HeightAt({mark.x, mark.z}), 10.0f);
+  const Material base = destination->GetComponent<ToggleMiniMap>()->MiniMapBase;
+  const Material goal = destination->GetComponent<ToggleMiniMap>()->MinimapDestination;
+  EXPECT_EQ(destination->GetComponent<MeshRenderer>()->Surface.Color, base.Color);
+  SceneObject* route = GetEngine().Instantiate(MiniMapRoutePath(locations[0].Name, locations[1].Name));
+  route->GetChild(0)->SetActive(true);
+  Frames(3);
+  EXPECT_EQ(destination->GetComponent<MeshRenderer>()->Surface.Color, goal.Color);
+  EXPECT_EQ(destination->GetComponent<ToggleMiniMap>(), nullptr);
+  EXPECT_EQ(route->GetChild(0)->FindChild("RouteEnd"), nullptr);
+  EXPECT_EQ(start->GetComponent<MeshRenderer>()->Surface.Color, base.Color);
+  EXPECT_NE(start->GetComponent<ToggleMiniMap>(), nullptr);
 }
 
 TEST_F(WorldScene, AZoneEnteredTwiceLoadsItsPartOnceAndUnloadsOnLeaving) {
