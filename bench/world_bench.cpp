@@ -26,16 +26,18 @@ void BM_InstantiateEnvironment(benchmark::State& state) {
   dm::Engine engine(clock);
   dm::PhysicsWorld physics(engine);
   dm::World::RegisterWorldResources(engine, country);
+  std::size_t objects = 0;
   for (auto _ : state) {
     dm::SceneObject* environment = engine.Instantiate("GamePlay/Environment");
     engine.RunFrame();  // creation and the colliders entering the physics world
     state.PauseTiming();
+    objects = engine.LiveObjectCount();
     engine.Destroy(environment);
     clock.Advance(1.0 / 60.0);
     engine.RunFrame();
     state.ResumeTiming();
   }
-  state.counters["objects"] = double(engine.LiveObjectCount());
+  state.counters["objects"] = double(objects);
 }
 BENCHMARK(BM_InstantiateEnvironment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
