@@ -121,6 +121,7 @@ void BuildWater(Engine& engine, const Country& country, SceneObject* parent) {
     renderer->Surface.Color = colour;
     renderer->Surface.Transparent = true;
     renderer->Surface.Roughness = 0.06f;
+    renderer->Surface.Ripples = 0.12f;
     renderer->CastShadows = false;
   };
   for (const Lake& lake : country.Layout().Lakes) {

@@ -23,6 +23,9 @@ struct Material {
   // multiplied into the colour around 1. Lit opaque surfaces only.
   TexturePtr Detail;
   float DetailScale = 0.5f;
+  // Water: the surface's normal rocks with small moving waves of this slope (0 still, about
+  // 0.1 a breezy lake), so the sky's and the sun's reflections move over it.
+  float Ripples = 0.0f;
 };
 
 class MeshRenderer : public Component {

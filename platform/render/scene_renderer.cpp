@@ -95,7 +95,7 @@ InstanceData MakeInstance(const RenderItem& item) {
   d.Params[0] = std::clamp(s.Roughness, 0.0f, 1.0f);
   d.Params[1] = item.Renderer->ReceiveShadows ? 1.0f : 0.0f;
   d.Params[2] = s.Detail && !s.Transparent ? std::max(s.DetailScale, 1e-4f) : 0.0f;
-  d.Params[3] = 0.0f;
+  d.Params[3] = std::max(s.Ripples, 0.0f);
   return d;
 }
 

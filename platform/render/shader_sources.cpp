@@ -86,7 +86,7 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmissive;   // rgb; w 1 when unlit
-layout(location = 10) in vec4 iParams;    // x roughness, y receives shadows
+layout(location = 10) in vec4 iParams;    // x roughness, y receives shadows, z detail scale, w ripples
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -183,6 +183,14 @@ void main() {
   } else {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    if (vParams.w > 0.0) {
+      // Two trains of small waves crossing, drifting with the seconds.
+      vec2 p = vWorldPosition.xz;
+      float t = Misc.z;
+      vec2 slope = vec2(cos(p.x * 0.9 + p.y * 0.2 + t * 1.7) + 0.6 * cos(p.x * 0.37 - p.y * 0.52 + t * 1.1),
+                        sin(p.y * 0.8 - p.x * 0.3 - t * 1.3) + 0.6 * sin(p.y * 0.41 + p.x * 0.29 + t * 0.9));
+      n = normalize(n + vParams.w * vec3(slope.x, 0.0, slope.y));
+    }
     vec3 l = SunDirection.xyz;
     vec3 v = normalize(CameraPosition.xyz - vWorldPosition);
     float wet = Misc.x;

@@ -104,7 +104,7 @@ std::optional<std::pair<glm::vec2, float>> Destination(const World::Country& cou
       const World::RoadLine& road = country.Roads().Lines()[std::size_t(node.Roads[index % node.Roads.size()])];
       const bool outward = road.From == country.Roads().NodeIndex(node.Name);
       // On the road in, short of the place, looking at it.
-      const float at = outward ? 90.0f : road.Length() - 90.0f;
+      const float at = outward ? 45.0f : road.Length() - 45.0f;
       const glm::vec2 dir = road.DirectionAt(at) * (outward ? -1.0f : 1.0f);
       return std::make_pair(road.PointAt(at), glm::degrees(std::atan2(dir.x, dir.y)));
     }
