@@ -10,10 +10,7 @@
 namespace dm {
 namespace {
 
-// One generator per process is enough for picking among a handful of spots; seeded from the
-// device so drives differ.
-std::size_t PickIndex(std::size_t count) {
-  static thread_local std::mt19937 random{std::random_device{}()};
+std::size_t PickIndex(std::mt19937& random, std::size_t count) {
   return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
 }
 
@@ -75,13 +72,13 @@ void ToggleMiniMap::OnTriggerEnter(const TriggerEvent& e) {
 
 void ToggleFinishPoint::OnCreate() {
   if (MyFinishPoints.empty()) return;
-  if (SceneObject* spot = MyFinishPoints[PickIndex(MyFinishPoints.size())].Get()) spot->SetActive(true);
+  if (SceneObject* spot = MyFinishPoints[PickIndex(random_, MyFinishPoints.size())].Get()) spot->SetActive(true);
 }
 
 SceneObject* ToggleStartingPoint::GetStartingPoint(bool isRestarting) {
   Object().SetActive(true);
   if (MyStartingPoints.empty()) return nullptr;
-  SceneObject* point = MyStartingPoints[PickIndex(MyStartingPoints.size())].Get();
+  SceneObject* point = MyStartingPoints[PickIndex(random_, MyStartingPoints.size())].Get();
   if (!point) return nullptr;
   point->SetActive(true);
   if (SceneObject* trigger = point->GetChild(0)) trigger->SetActive(!isRestarting);

@@ -3,6 +3,7 @@
 // of the world while the player is inside (EnvToggle) or show their first child
 // (ObjectsToggle), the mini-map mark that changes when something reaches it (ToggleMiniMap),
 // and the pickers of a destination's finish spot and a location's start point.
+#include <random>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -54,6 +55,9 @@ class ToggleFinishPoint final : public Component {
  public:
   std::vector<ObjectHandle> MyFinishPoints;
   void OnCreate() override;
+
+ private:
+  std::mt19937 random_{std::random_device{}()};  // seeded from the device, so drives differ
 };
 
 // A location's start points; GetStartingPoint activates this object and one of them, drawn
@@ -63,6 +67,9 @@ class ToggleStartingPoint final : public Component {
  public:
   std::vector<ObjectHandle> MyStartingPoints;
   SceneObject* GetStartingPoint(bool isRestarting);
+
+ private:
+  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace dm

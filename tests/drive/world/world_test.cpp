@@ -2,6 +2,7 @@
 // locations over the roads, the Environment resource built headless with its start points,
 // finish spots, fuel stations, mud and water on the routes, and a truck at rest on a road.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -217,6 +218,16 @@ TEST_F(WorldScene, EveryLocationHasStartPointsWithCargoTriggersAndHiddenFinishSp
     for (ObjectHandle spot : finish->MyFinishPoints) open += spot.Get()->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(open, 1) << location.Name;
   }
+}
+
+TEST_F(WorldScene, RepeatedDrivesUseEveryStartPointAboutEquallyOften) {
+  auto* toggle = environment_->FindChild("StartingPoint")->GetChild(0)->GetComponent<ToggleStartingPoint>();
+  std::map<const SceneObject*, int> uses;
+  constexpr int Drives = 600;
+  for (int i = 0; i < Drives; ++i) ++uses[toggle->GetStartingPoint(false)];
+  ASSERT_EQ(uses.size(), toggle->MyStartingPoints.size());
+  const double expected = double(Drives) / double(uses.size());
+  for (const auto& [point, count] : uses) EXPECT_NEAR(count, expected, 0.2 * expected) << point->Name();
 }
 
 TEST_F(WorldScene, TheCountryHasItsTaggedPlacesAndEveryRouteAndZoneResource) {
