@@ -4,7 +4,10 @@
 #include "core/game_controller.h"
 #include "core/save_file.h"
 #include "core/truck_game_data_json.h"
+#include "menu/menu_automation.h"
+#include "menu/menu_scene.h"
 #include "platform/automation/automation_driver.h"
+#include "platform/datetime/clock_automation.h"
 #include "startup/startup_scenes.h"
 #ifdef DM_HAVE_TEST_DRIVE
 #include "tools/test_drive/test_drive_scene.h"
@@ -32,12 +35,15 @@ GameDescription DunmarrowGame() {
   game.FirstScene = kWelcomeSceneName;
   game.RegisterScenes = [](Engine& engine) {
     RegisterStartupScenes(engine);
+    RegisterMenuScene(engine);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveScene(engine);
 #endif
   };
   game.RegisterAutomation = [](AutomationDriver& driver) {
     RegisterAdsAutomation(driver);
+    RegisterClockAutomation(driver);
+    RegisterMenuAutomation(driver);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveAutomation(driver);
 #endif
