@@ -29,11 +29,11 @@ struct MapPanel {
 
 MapPanel MapCard(MenuSceneParts& parts, const char* name, const char* heading) {
   SceneObject* panel = Ui::CreateStretched(parts.canvas, name);
-  Ui::AddImage(panel, Rgba(0x000000, 0.35f));
+  Ui::AddImage(panel, Rgba(0x000000, 0.72f));
   SceneObject* card = CreateCard(panel, "Card", {0.5f, 0.5f}, {0, 0}, kCard);
   SlideIn(card, {0, -760});
-  CreateLabel(card, "Heading", heading, {0.0f, 1.0f}, {28, -28}, {460, 60}, 34, Gold(), TextAnchor::MiddleLeft,
-              FontFace::Bold);
+  CreateLabel(card, "Heading", heading, {0.0f, 1.0f}, {28, -28}, {480, 60}, 34, Gold(), TextAnchor::MiddleLeft,
+              FontFace::Bold)->Wrap = false;
   SceneObject* map = Ui::CreateRect(card, "Map", {0.5f, 0.0f}, {0, 24}, kMap);
   BuildCountryMap(parts, map);
   return {panel, card, map};
@@ -129,7 +129,7 @@ void DestinationMap(MenuSceneParts& parts, Menu menu) {
 
 void SearchPanel(MenuSceneParts& parts, Menu menu) {
   GamePlayUIController& m = *parts.menu;
-  const MapPanel map = MapCard(parts, "SearchingJobPanel", "SEARCHING FOR A JOB...");
+  const MapPanel map = MapCard(parts, "SearchingJobPanel", "FINDING YOUR JOB...");
   std::vector<ObjectHandle> markers;
   SceneObject* markerLayer = Ui::CreateStretched(map.map, "Markers");
   for (const MenuLocation& place : parts.places) {

@@ -21,7 +21,7 @@ using Ui::Rgba;
 void GoldDisplay(MenuSceneParts& parts, SceneObject* parent, glm::vec2 anchor, glm::vec2 position, bool withFreeGold) {
   GamePlayUIController* menu = parts.menu;
   const auto target = menu->HandleAs<GamePlayUIController>();
-  const float width = withFreeGold ? 356.0f : 260.0f;
+  const float width = withFreeGold ? 400.0f : 260.0f;
   SceneObject* bar = CreateCard(parent, "Gold", anchor, position, {width, 96});
   Button* coin = CreateIconButton(bar, "Coin", Icons::Gold, {0.0f, 0.5f}, {48 + 8, 0}, Rgba(0x8A6A1E));
   coin->Object().GetComponent<RectTransform>()->Pivot = {0.5f, 0.5f};
@@ -29,12 +29,13 @@ void GoldDisplay(MenuSceneParts& parts, SceneObject* parent, glm::vec2 anchor, g
   OnClick(coin, [target] {
     if (auto* m = target.Get()) m->HiddenGold();
   });
-  Text* cash = CreateLabel(bar, "TotalCash", "0", {0.0f, 0.5f}, {100 + 80, 0}, {150, 60}, 40, Gold(),
+  Text* cash = CreateLabel(bar, "TotalCash", "0", {0.0f, 0.5f}, {170, 0}, {130, 60}, 40, Gold(),
                            TextAnchor::MiddleLeft, FontFace::Bold);
   cash->Object().GetComponent<RectTransform>()->Pivot = {0.5f, 0.5f};
   menu->TotalCashText.push_back(cash->HandleAs<Text>());
   if (!withFreeGold) return;
-  Button* free = CreateIconButton(bar, "FreeGold", Icons::Video, {1.0f, 0.5f}, {-48, 0}, Go());
+  Button* free = CreateBigButton(bar, "FreeGold", "+25", std::string(Icons::Video), {1.0f, 0.5f}, {-8, 0},
+                                 {140, kTarget}, Go(), 28);
   OnClick(free, [target] {
     if (auto* m = target.Get()) m->FreeCash();
   });
@@ -46,8 +47,9 @@ void MainScreen(MenuSceneParts& parts) {
   SceneObject* panel = Ui::CreateStretched(parts.canvas, "MainScreenPanel");
   menu->MainScreenPanel = panel->Handle();
 
-  Text* title = CreateLabel(panel, "Title", "DUNMARROW", {0.0f, 1.0f}, {28, -20}, {560, 92}, 76, Rgba(0xFFF4E0),
+  Text* title = CreateLabel(panel, "Title", "DUNMARROW", {0.0f, 1.0f}, {28, -24}, {480, 88}, 62, Rgba(0xFFF4E0),
                             TextAnchor::MiddleLeft, FontFace::Bold);
+  title->Wrap = false;
   auto* outline = title->Object().AddComponent<Outline>();
   outline->EffectColor = Rgba(0x2A1A2E, 0.9f);
   outline->EffectDistance = {3, 3};
@@ -121,7 +123,7 @@ void LoadingScreen(MenuSceneParts& parts) {
 void FeedbackPanel(MenuSceneParts& parts) {
   const auto target = parts.menu->HandleAs<GamePlayUIController>();
   SceneObject* panel = Ui::CreateStretched(parts.canvas, "FeedbackPanel");
-  Ui::AddImage(panel, Rgba(0x000000, 0.35f));
+  Ui::AddImage(panel, Rgba(0x000000, 0.72f));
   SceneObject* card = CreateCard(panel, "Card", {0.5f, 0.5f}, {0, 0}, {680, 440});
   SlideIn(card, {0, -700});
   CreateLabel(card, "Heading", "ENJOYING DUNMARROW?", {0.5f, 1.0f}, {0, -34}, {520, 60}, 36, Gold(),

@@ -49,7 +49,7 @@ void BuildDailyRewardPanel(MenuSceneParts& parts) {
   GamePlayUIController& m = *parts.menu;
   const auto menu = m.HandleAs<GamePlayUIController>();
   SceneObject* panel = Ui::CreateStretched(parts.canvas, "DailyRewardPanel");
-  Ui::AddImage(panel, Rgba(0x000000, 0.35f));
+  Ui::AddImage(panel, Rgba(0x000000, 0.72f));
   SceneObject* card = CreateCard(panel, "Card", {0.5f, 0.5f}, {0, 0}, {880, 650});
   SlideIn(card, {0, -760});
   CreateLabel(card, "Heading", "DAILY REWARDS", {0.0f, 1.0f}, {28, -28}, {460, 60}, 38, Gold(), TextAnchor::MiddleLeft,

@@ -36,7 +36,7 @@ SceneObject* Section(SceneObject* card, const char* name) {
 void OptionRow(SceneObject* section, const char* name, const char* label, int options, float y, Menu menu,
                void (GamePlayUIController::*step)(int), ComponentHandle<Text>& stateText, ObjectHandle& holder) {
   SceneObject* row = Ui::CreateRect(section, name, {0.0f, 1.0f}, {0, y}, {620, 96});
-  CreateLabel(row, "Label", label, {0.0f, 0.5f}, {0, 0}, {190, 60}, 24, Ink(), TextAnchor::MiddleLeft, FontFace::Bold);
+  CreateLabel(row, "Label", label, {0.0f, 0.5f}, {0, 0}, {196, 60}, 21, Ink(), TextAnchor::MiddleLeft, FontFace::Bold)->Wrap = false;
   Button* left = CreateIconButton(row, "Left", Icons::ChevronLeft, {0.0f, 0.5f}, {200, 0}, Neutral());
   Button* right = CreateIconButton(row, "Right", Icons::ChevronRight, {0.0f, 0.5f}, {540, 0}, Neutral());
   OnClick(left, [menu, step] {
@@ -67,7 +67,7 @@ void DisplaySection(SceneObject* card, GamePlayUIController& m, Menu menu) {
             m.ShadowsBg);
   OptionRow(section, "AntiAliasing", "SMOOTHING", 4, -272, menu, &GamePlayUIController::ChangeAntiAliasing,
             m.AntiAliasingStateText, m.AntiAliasingBg);
-  OptionRow(section, "CameraFar", "VIEW DISTANCE", 3, -408, menu, &GamePlayUIController::ChangeCameraFar,
+  OptionRow(section, "CameraFar", "DISTANCE", 3, -408, menu, &GamePlayUIController::ChangeCameraFar,
             m.CameraFarText, m.CameraFarBg);
   m.DisplaySec = section->Handle();
 }
@@ -138,7 +138,7 @@ void ControlSection(SceneObject* card, GamePlayUIController& m, Menu menu) {
   }
 
   SceneObject* side = Ui::CreateRect(section, "ControlSide", {0.0f, 1.0f}, {0, -224}, {620, 96});
-  CreateLabel(side, "Label", "STEERING SIDE", {0.0f, 0.5f}, {0, 0}, {190, 60}, 24, Ink(), TextAnchor::MiddleLeft,
+  CreateLabel(side, "Label", "SIDE", {0.0f, 0.5f}, {0, 0}, {190, 60}, 24, Ink(), TextAnchor::MiddleLeft,
               FontFace::Bold);
   Button* left = CreateIconButton(side, "Left", Icons::ChevronLeft, {0.0f, 0.5f}, {200, 0}, Neutral());
   Button* right = CreateIconButton(side, "Right", Icons::ChevronRight, {0.0f, 0.5f}, {540, 0}, Neutral());
@@ -160,7 +160,7 @@ void ControlSection(SceneObject* card, GamePlayUIController& m, Menu menu) {
   m.ControlSideBg = bg->Handle();
 
   SceneObject* alpha = Ui::CreateRect(section, "Transparency", {0.0f, 1.0f}, {0, -336}, {620, 96});
-  CreateLabel(alpha, "Label", "CONTROLS SEEN", {0.0f, 0.5f}, {0, 0}, {190, 60}, 24, Ink(), TextAnchor::MiddleLeft,
+  CreateLabel(alpha, "Label", "OPACITY", {0.0f, 0.5f}, {0, 0}, {190, 60}, 24, Ink(), TextAnchor::MiddleLeft,
               FontFace::Bold);
   Slider* slider = CreateSlider(alpha, "Slider", {0.0f, 0.5f}, {200, 0}, 420, 0.2f, 1.0f, Gold());
   PreferenceStore& prefs = PreferenceStore::Current();
@@ -235,7 +235,7 @@ void BuildSettingsPanel(MenuSceneParts& parts) {
   GamePlayUIController& m = *parts.menu;
   const Menu menu = m.HandleAs<GamePlayUIController>();
   SceneObject* panel = Ui::CreateStretched(parts.canvas, "SettingsPanel");
-  Ui::AddImage(panel, Rgba(0x000000, 0.35f));
+  Ui::AddImage(panel, Rgba(0x000000, 0.72f));
   SceneObject* card = CreateCard(panel, "Card", {0.5f, 0.5f}, {0, 0}, {912, 676});
   SlideIn(card, {0, -760});
   CreateLabel(card, "Heading", "SETTINGS", {0.0f, 1.0f}, {28, -22}, {400, 70}, 44, Gold(), TextAnchor::MiddleLeft,

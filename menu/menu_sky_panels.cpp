@@ -92,7 +92,7 @@ void BuildSkyPanels(MenuSceneParts& parts) {
   DaySeasonWeatherSystem& chooser = *parts.chooser;
   const Chooser handle = chooser.HandleAs<DaySeasonWeatherSystem>();
   SceneObject* popUp = Ui::CreateStretched(parts.canvas, "TimeOfDayAndWeatherPopUp");
-  Ui::AddImage(popUp, Rgba(0x000000, 0.3f));
+  Ui::AddImage(popUp, Rgba(0x000000, 0.72f));
   SceneObject* card = CreateCard(popUp, "Card", {0.5f, 0.5f}, {0, 0}, {880, 590});
   SlideIn(card, {0, -760});
   CreateLabel(card, "Heading", "TIME & WEATHER", {0.0f, 1.0f}, {28, -24}, {460, 60}, 36, Gold(), TextAnchor::MiddleLeft,

@@ -12,7 +12,7 @@ using Ui::Rgba;
 
 glm::vec4 Ink() { return Rgba(0xF4EEE6); }
 glm::vec4 Gold() { return Rgba(0xF6C453); }
-glm::vec4 Card() { return Rgba(0x1B1622, 0.90f); }
+glm::vec4 Card() { return Rgba(0x1B1622, 0.99f); }
 glm::vec4 Go() { return Rgba(0x3FA34D); }
 glm::vec4 Neutral() { return Rgba(0x3A4A6B); }
 glm::vec4 Danger() { return Rgba(0xB5473A); }
@@ -39,6 +39,7 @@ Text* CreateLabel(SceneObject* parent, std::string name, std::string content, gl
 Button* CreateBigButton(SceneObject* parent, std::string name, std::string caption, std::string icon, glm::vec2 anchor,
                         glm::vec2 position, glm::vec2 size, glm::vec4 color, float fontSize) {
   Button* button = Ui::CreateButton(parent, std::move(name), std::move(caption), anchor, position, size, color, fontSize);
+  button->Object().FindChild("Text")->GetComponent<Text>()->Wrap = false;
   if (!icon.empty()) {
     SceneObject& object = button->Object();
     if (SceneObject* caption0 = object.FindChild("Text"))
@@ -62,8 +63,7 @@ Button* CreateIconButton(SceneObject* parent, std::string name, std::string icon
 }
 
 Button* CreateBackButton(SceneObject* parent) {
-  return CreateIconButton(parent, "Back", Icons::Close, {1.0f, 1.0f}, {-kGap - kTarget / 2, -kGap - kTarget / 2},
-                          Danger());
+  return CreateIconButton(parent, "Back", Icons::Close, {1.0f, 1.0f}, {-kGap, -kGap}, Danger());
 }
 
 Slider* CreateSlider(SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position, float width,

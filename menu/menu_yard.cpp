@@ -116,8 +116,8 @@ void BuildYard(MenuSceneParts& parts) {
   holder->SetActive(false);  // the set-up shows it
   menu.VehiclesHolder = holder->Handle();
 
-  Camera* mainCamera = AddCamera(engine, "MainCamera", {7.8f, 2.6f, 8.6f}, {-1.6f, 0.9f, 0.2f}, 50.0f);
-  Camera* garageCamera = AddCamera(engine, "TruckSelectionCamera", {5.2f, 2.1f, 6.0f}, {-0.9f, 0.8f, 0.0f}, 48.0f);
+  Camera* mainCamera = AddCamera(engine, "MainCamera", {7.8f, 2.6f, 8.6f}, {1.7f, 0.9f, -1.85f}, 50.0f);
+  Camera* garageCamera = AddCamera(engine, "TruckSelectionCamera", {6.0f, 2.3f, 6.8f}, {1.6f, 0.9f, -1.6f}, 48.0f);
   garageCamera->SetEnabled(false);
   menu.MainCamera = mainCamera->HandleAs<Camera>();
   menu.TruckSelectionCamera = garageCamera->HandleAs<Camera>();
