@@ -15,6 +15,7 @@
 #include "platform/datetime/local_clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/parse_number.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/render/quality_settings.h"
 #include "platform/sky/sky_system.h"
 #include "platform/vehicle/mobile_controller_mode.h"
@@ -89,8 +90,14 @@ nlohmann::json MenuState(Engine& engine) {
                    {"oldDate", FormatFixed(reward->oldDate)},
                    {"counting", reward->RunningSequenceCount("Counting")}};
   if (auto* search = engine.FindObjectOfType<JobSearch>(true))
-    j["search"] = {{"number", search->number}, {"sweepInvoked", search->IsInvoking("OnCollider")},
+  {
+    const auto* sweep = search->Object().GetComponent<PolygonCollider2D>();
+    j["search"] = {{"number", search->number},
+                   {"active", search->Object().ActiveInHierarchy()},
+                   {"sweepEnabled", sweep && sweep->Enabled()},
+                   {"sweepInvoked", search->IsInvoking("OnCollider")},
                    {"foundInvoked", search->IsInvoking("Found")}};
+  }
   if (auto* chooser = engine.FindObjectOfType<DaySeasonWeatherSystem>(true))
     j["chooser"] = {{"CanShowAdTimeOfDay", chooser->CanShowAdTimeOfDay}, {"CanShowAdWeather", chooser->CanShowAdWeather}};
   if (SkySystem* sky = SkySystem::InstanceOrNull())
@@ -166,6 +173,13 @@ CommandResult RunOperation(Engine& engine, const Args& args) {
 
 void RegisterMenuAutomation(AutomationDriver& driver) {
   driver.RegisterQuery("menu", [&driver](const Args&) { return MenuState(driver.GetEngine()); });
+  driver.RegisterCommand("set-gold", "set-gold AMOUNT   write the player's gold into the save file (test set-up)",
+                         [](const Args& args, std::ostream&) {
+                           const auto amount = args.size() == 1 ? ParseFiniteNumber(args[0]) : std::nullopt;
+                           if (!amount) return CommandResult::Failure("usage: set-gold AMOUNT");
+                           GameController::Instance()->SetTotalCash(std::int32_t(*amount));
+                           return CommandResult::Success();
+                         });
   driver.RegisterCommand("menu-op", "menu-op OPERATION [ARG]   run one of the menu's operations",
                          [&driver](const Args& args, std::ostream&) { return RunOperation(driver.GetEngine(), args); });
 }
