@@ -2,6 +2,7 @@
 
 #include "core/audio_controller.h"
 #include "core/game_controller.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider_2d.h"
@@ -23,6 +24,8 @@ JobSearch::JobSearch() {
 }
 
 void JobSearch::OnEnable() {
+  StartedAt = GetEngine().Time().GameTime;
+  SweepEnabledAt = TouchedAt = FoundAt = -1;
   auto marker = [this](std::int32_t i) -> SceneObject* {
     return i >= 0 && std::size_t(i) < Countries.size() ? Countries[std::size_t(i)].Get() : nullptr;
   };
@@ -38,12 +41,14 @@ void JobSearch::OnEnable() {
 
 void JobSearch::OnCollider() {
   if (auto* sweep = Object().GetComponent<PolygonCollider2D>()) sweep->SetEnabled(true);
+  SweepEnabledAt = GetEngine().Time().GameTime;
 }
 
 void JobSearch::OnTriggerEnter2D(const Trigger2DEvent& event) {
   auto* sweep = Object().GetComponent<PolygonCollider2D>();
   if (!sweep || !sweep->Enabled()) return;
   sweep->SetEnabled(false);
+  TouchedAt = GetEngine().Time().GameTime;
   if (event.Other)
     if (auto* image = event.Other->GetComponent<Image>()) image->SetEnabled(true);
   Invoke("Found", 1.0);
@@ -51,6 +56,7 @@ void JobSearch::OnTriggerEnter2D(const Trigger2DEvent& event) {
 
 void JobSearch::Found() {
   AudioController::Instance()->PlaySFX("Achievement");
+  FoundAt = GetEngine().Time().GameTime;
   if (SceneObject* taken = JobTaken.Get()) taken->SetActive(true);
   Object().SetActive(false);
 }

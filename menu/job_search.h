@@ -23,8 +23,9 @@ class JobSearch : public Component {
   void OnCollider();
   void Found();
 
-  // The delay before the sweep can touch, in whole seconds (2 or 3); tests seed it.
-  void Seed(std::uint32_t seed) { random_.seed(seed); }
+  // When (game time) the latest search began, its sweep was enabled, its marker touched and
+  // the job found; -1 until then. Read by the automation to time the search.
+  double StartedAt = -1, SweepEnabledAt = -1, TouchedAt = -1, FoundAt = -1;
 
  private:
   std::mt19937 random_{std::random_device{}()};

@@ -1,5 +1,6 @@
 #include "menu/menu_automation.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -97,6 +98,16 @@ nlohmann::json MenuState(Engine& engine) {
                    {"sweepEnabled", sweep && sweep->Enabled()},
                    {"sweepInvoked", search->IsInvoking("OnCollider")},
                    {"foundInvoked", search->IsInvoking("Found")}};
+    // Delays in seconds of game time, to a tenth: a frame's lateness does not show.
+    auto delay = [](double from, double to) -> nlohmann::json {
+      if (from < 0 || to < 0) return nullptr;
+      return std::round((to - from) * 10.0) / 10.0;
+    };
+    j["search"]["sweepDelay"] = delay(search->StartedAt, search->SweepEnabledAt);
+    j["search"]["foundDelay"] = delay(search->TouchedAt, search->FoundAt);
+    j["search"]["touched"] = search->TouchedAt >= 0;
+    const auto& sweepDelay = j["search"]["sweepDelay"];
+    j["search"]["sweepDelayWhole"] = sweepDelay.is_number() && (sweepDelay == 2.0 || sweepDelay == 3.0);
   }
   if (auto* chooser = engine.FindObjectOfType<DaySeasonWeatherSystem>(true))
     j["chooser"] = {{"CanShowAdTimeOfDay", chooser->CanShowAdTimeOfDay}, {"CanShowAdWeather", chooser->CanShowAdWeather}};
