@@ -110,7 +110,15 @@ nlohmann::json MenuState(Engine& engine) {
     j["search"]["sweepDelayWhole"] = sweepDelay.is_number() && (sweepDelay == 2.0 || sweepDelay == 3.0);
   }
   if (auto* chooser = engine.FindObjectOfType<DaySeasonWeatherSystem>(true))
-    j["chooser"] = {{"CanShowAdTimeOfDay", chooser->CanShowAdTimeOfDay}, {"CanShowAdWeather", chooser->CanShowAdWeather}};
+  {
+    int lightsOn = 0;
+    for (ObjectHandle light : chooser->VehicleLights)
+      if (SceneObject* object = light.Get(); object && object->ActiveSelf()) ++lightsOn;
+    j["chooser"] = {{"CanShowAdTimeOfDay", chooser->CanShowAdTimeOfDay},
+                    {"CanShowAdWeather", chooser->CanShowAdWeather},
+                    {"lights", chooser->VehicleLights.size()},
+                    {"lightsOn", lightsOn}};
+  }
   if (SkySystem* sky = SkySystem::InstanceOrNull())
     j["sky"] = {{"timeOfDay", sky->TimeOfDay()},
                 {"year", sky->Year()},
@@ -173,9 +181,13 @@ CommandResult RunOperation(Engine& engine, const Args& args) {
     op->second(*menu, arg);
     return CommandResult::Success();
   }
-  if (args.size() == 1 && menu->CallOperation(name)) return CommandResult::Success();
-  if (auto* reward = engine.FindObjectOfType<DailyRewardHandler>(true); reward && args.size() == 1 && reward->CallOperation(name))
+  if (name == "CollectDailyReward" || name == "CoinsRewarded") {
+    auto* reward = engine.FindObjectOfType<DailyRewardHandler>(true);
+    if (!reward) return CommandResult::Failure("menu-op: no daily reward in this scene");
+    reward->CallOperation(name);
     return CommandResult::Success();
+  }
+  if (args.size() == 1 && menu->CallOperation(name)) return CommandResult::Success();
   return CommandResult::Failure("menu-op: no operation \"" + name + "\" with " + std::to_string(args.size() - 1) +
                                 " argument(s)");
 }

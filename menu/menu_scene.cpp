@@ -68,9 +68,11 @@ void BuildGamePlayScene(Engine& engine) {
   BuildGaragePanel(parts);
   BuildJobPanels(parts);
   BuildSettingsPanel(parts);
+  BuildOverlayPanels(parts);  // before the reward panel, whose handler shares the message box
   BuildDailyRewardPanel(parts);
   BuildSkyPanels(parts);
-  BuildOverlayPanels(parts);
+  // The loading screen covers everything, the chooser's notices too.
+  if (SceneObject* loading = parts.menu->LoadingPanel.Get()) loading->SetAsLastSibling();
   MusicSource(engine);
 }
 

@@ -161,7 +161,9 @@ LocalSeconds LocalClock::Now() {
   const State& s = Current();
   if (!s.set) return WallNow();
   const double moved = s.engineClock ? s.engineClock->Now() - s.engineAtSet : 0.0;
-  return s.base + LocalSeconds(std::floor(moved));
+  // A frame clock summed from 1/60 s steps lands a hair under whole seconds; that is not a
+  // second short.
+  return s.base + LocalSeconds(std::floor(moved + 1e-6));
 }
 
 void LocalClock::Set(LocalSeconds at, const Clock* engineClock) {
