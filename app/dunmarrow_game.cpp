@@ -8,6 +8,8 @@
 #include "menu/menu_scene.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/datetime/clock_automation.h"
+#include "platform/scene/scene_automation.h"
+#include "platform/scene/scene_reload_key.h"
 #include "startup/startup_scenes.h"
 #ifdef DM_HAVE_TEST_DRIVE
 #include "tools/test_drive/test_drive_scene.h"
@@ -34,6 +36,7 @@ GameDescription DunmarrowGame() {
   game.Version = DM_VERSION;
   game.FirstScene = kWelcomeSceneName;
   game.RegisterScenes = [](Engine& engine) {
+    InstallSceneReloadKey(engine);
     RegisterStartupScenes(engine);
     RegisterMenuScene(engine);
 #ifdef DM_HAVE_TEST_DRIVE
@@ -44,6 +47,7 @@ GameDescription DunmarrowGame() {
     RegisterAdsAutomation(driver);
     RegisterClockAutomation(driver);
     RegisterMenuAutomation(driver);
+    RegisterSceneAutomation(driver);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveAutomation(driver);
 #endif

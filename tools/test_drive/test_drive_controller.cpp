@@ -14,6 +14,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "tools/test_drive/test_drive_layout.h"
 #include "tools/test_drive/test_drive_terrain.h"
+#include "tools/test_drive/test_drive_world.h"
 
 namespace dm {
 namespace {
@@ -35,6 +36,14 @@ void PlaceTruckOnGround(SceneObject& truck, const TestDriveTerrain& terrain, glm
     body->SetAngularVelocity(glm::vec3(0.0f));
   } else {
     truck.GetTransform().SetPositionAndRotation(position, rotation);
+  }
+}
+
+void TestDriveController::OnCreate() {
+  if (const TestDriveWorld* world = World.Get()) {
+    Truck = world->Truck;
+    Camera = world->Camera;
+    Terrain = world->Terrain;
   }
 }
 
