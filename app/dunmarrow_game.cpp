@@ -4,7 +4,10 @@
 #include "core/game_controller.h"
 #include "core/save_file.h"
 #include "core/truck_game_data_json.h"
+#include "menu/menu_automation.h"
+#include "menu/menu_scene.h"
 #include "platform/automation/automation_driver.h"
+#include "platform/datetime/clock_automation.h"
 #include "platform/scene/scene_automation.h"
 #include "platform/scene/scene_reload_key.h"
 #include "startup/startup_scenes.h"
@@ -36,6 +39,7 @@ GameDescription DunmarrowGame() {
   game.RegisterScenes = [](Engine& engine) {
     InstallSceneReloadKey(engine);
     RegisterStartupScenes(engine);
+    RegisterMenuScene(engine);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveScene(engine);
     RegisterWorldPreviewScene(engine);
@@ -43,6 +47,8 @@ GameDescription DunmarrowGame() {
   };
   game.RegisterAutomation = [](AutomationDriver& driver) {
     RegisterAdsAutomation(driver);
+    RegisterClockAutomation(driver);
+    RegisterMenuAutomation(driver);
     RegisterSceneAutomation(driver);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveAutomation(driver);
