@@ -4,6 +4,7 @@
 #include "core/game_controller.h"
 #include "core/save_file.h"
 #include "core/truck_game_data_json.h"
+#include "drive/drive_scene.h"
 #include "menu/menu_automation.h"
 #include "menu/menu_scene.h"
 #include "platform/automation/automation_driver.h"
@@ -39,6 +40,8 @@ GameDescription DunmarrowGame() {
   game.RegisterScenes = [](Engine& engine) {
     InstallSceneReloadKey(engine);
     RegisterStartupScenes(engine);
+    // Before the menu: the trucks' resources carry the drive's additions.
+    RegisterPlayModeScene(engine);
     RegisterMenuScene(engine);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveScene(engine);
@@ -48,6 +51,7 @@ GameDescription DunmarrowGame() {
   game.RegisterAutomation = [](AutomationDriver& driver) {
     RegisterAdsAutomation(driver);
     RegisterClockAutomation(driver);
+    RegisterDriveAutomation(driver);
     RegisterMenuAutomation(driver);
     RegisterSceneAutomation(driver);
 #ifdef DM_HAVE_TEST_DRIVE

@@ -1,0 +1,173 @@
+// The drive's automation: `autodrive [TIMEOUT]` hands the current truck to the autopilot along
+// the route to the finish and runs the game until the truck is delivered (frozen in the
+// finish), the drive is lost, or TIMEOUT seconds (default 900) pass; `print drive` shows the
+// job, the reward's terms, the truck's drag, the mini-map zoom, the smoke and the cargo.
+#include <cmath>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_controller.h"
+#include "drive/drive_guide.h"
+#include "drive/drive_scene.h"
+#include "drive/mini_map_follower.h"
+#include "drive/play_controller.h"
+#include "drive/truck_autopilot.h"
+#include "drive/vehicle_exhaust.h"
+#include "platform/automation/automation_driver.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/parse_number.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/render_components.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace dm {
+namespace {
+
+constexpr double DefaultTimeout = 900.0;
+
+SceneObject* FinishSpot(const PlayController& drive) {
+  SceneObject* finishes = drive.FinishPoints.Get();
+  SceneObject* destination = finishes ? finishes->FindChild(GameController::DestinationLocation.value_or("")) : nullptr;
+  if (!destination) return nullptr;
+  for (SceneObject* child : destination->Children())
+    if (child->ActiveSelf()) return child;
+  return nullptr;
+}
+
+// From the truck over the roads to the middle of the finish bay and a little on.
+std::optional<std::vector<glm::vec2>> RouteToFinish(Engine& engine, const PlayController& drive, std::string* why) {
+  World::CountryPtr country = DriveWorldCountry(engine);
+  VehicleController* truck = drive.Truck();
+  SceneObject* spot = FinishSpot(drive);
+  if (!country || !truck || !spot) {
+    *why = "no truck, world or finish spot: pick a job and a mode first";
+    return std::nullopt;
+  }
+  const auto route = country->Roads().ShortestRoute(GameController::StartingLocation.value_or(""),
+                                                    GameController::DestinationLocation.value_or(""));
+  if (!route) {
+    *why = "no road between the drive's locations";
+    return std::nullopt;
+  }
+  std::vector<glm::vec2> path;
+  const glm::vec3 at = truck->Object().GetTransform().Position();
+  path.push_back({at.x, at.z});
+  // Into the yard, out along the truck's heading first, so it does not turn on the spot.
+  const glm::vec3 ahead = truck->Object().GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+  path.push_back(glm::vec2(at.x, at.z) + glm::normalize(glm::vec2(ahead.x, ahead.z)) * 8.0f);
+  for (glm::vec2 p : route->Points) path.push_back(p);
+  const Transform& bay = spot->GetTransform();
+  const glm::vec3 bayAhead = bay.Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+  const glm::vec2 middle(bay.Position().x, bay.Position().z), dir = glm::normalize(glm::vec2(bayAhead.x, bayAhead.z));
+  // Enter the bay along its length, from whichever end is nearer the road.
+  const float side = glm::dot(path.back() - middle, dir) >= 0.0f ? 1.0f : -1.0f;
+  path.push_back(middle + dir * side * 14.0f);
+  path.push_back(middle + dir * side * 6.0f);
+  path.push_back(middle - dir * side * 1.0f);
+  return path;
+}
+
+nlohmann::json DriveJson(Engine& engine) {
+  const PlayController* drive = engine.FindObjectOfType<PlayController>();
+  if (!drive) return {{"present", false}};
+  nlohmann::json j = {{"present", true},
+                      {"mode", GameController::ToughOrEasyMode},
+                      {"job", GameController::CurrentJobIndex},
+                      {"title", GameController::JobTitle.value_or("")},
+                      {"reward", GameController::JobRewardAmount},
+                      {"onTimeBonus", drive->OnTimeBonus},
+                      {"recklessDeduction", drive->RecklessDeduction},
+                      {"totalJobGold", drive->TotalJobGold},
+                      {"isGameOver", GameController::Instance()->IsGameOver}};
+  if (const VehicleController* truck = drive->Truck()) {
+    const glm::vec3 at = truck->Object().GetTransform().Position();
+    j["truck"] = {{"x", at.x}, {"y", at.y}, {"z", at.z}, {"kmh", truck->Speed()}, {"kinematic", truck->IsKinematic()},
+                  {"drag", truck->Body() ? truck->Body()->Drag() : 0.0f}, {"engine", truck->IsEngineRunning()}};
+    if (const auto* exhaust = truck->Object().GetComponent<VehicleExhaust>()) {
+      nlohmann::json smoke = nlohmann::json::array();
+      for (const auto& h : exhaust->SmokeParticle)
+        if (const ParticleSystem* p = h.Get()) smoke.push_back({{"playing", p->IsPlaying()}, {"max", p->MaxParticles}});
+      j["smoke"] = smoke;
+    }
+    if (const auto* pilot = truck->Object().GetComponent<TruckAutopilot>())
+      j["autopilot"] = {{"progress", pilot->Progress()}, {"length", pilot->PathLength()}, {"arrived", pilot->Arrived()}};
+  }
+  if (const MiniMapFollower* map = drive->MiniMap.Get()) j["miniMap"] = map->MiniMapCameraPosition;
+  if (const DriveGuide* guide = engine.FindObjectOfType<DriveGuide>()) {
+    nlohmann::json states = nlohmann::json::array();
+    for (CargoState s : guide->States())
+      states.push_back(s == CargoState::Secured ? "secured" : s == CargoState::Loose ? "loose" : "lost");
+    j["cargo"] = states;
+  }
+  return j;
+}
+
+}  // namespace
+
+void RegisterDriveAutomation(AutomationDriver& driver) {
+  Engine& engine = driver.GetEngine();
+  driver.RegisterQuery("drive", [&engine](const AutomationDriver::Arguments&) { return DriveJson(engine); });
+  // What the menu's job board does before it loads the drive: the route and the shown truck's
+  // figures, without the search.
+  driver.RegisterCommand("drive-route", "drive-route FROM TO  (start a drive from FROM to TO, as the job board does)",
+                         [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
+                           World::CountryPtr country = DriveWorldCountry(engine);
+                           if (!country || !country->Roads().ShortestRoute(args[0], args[1]))
+                             return CommandResult::Failure("drive-route: no route from \"" + args[0] + "\" to \"" + args[1] + "\"");
+                           GameController::StartingLocation = args[0];
+                           GameController::DestinationLocation = args[1];
+                           GameController::IsRestarting = false;
+                           engine.LoadScene(kPlayModeSceneName);
+                           return CommandResult::Success();
+                         });
+  driver.RegisterCommand(
+      "autodrive", "autodrive [TIMEOUT]  (the autopilot drives the truck to the finish)",
+      [&engine, &driver](const AutomationDriver::Arguments& args, std::ostream& out) {
+        double timeout = DefaultTimeout;
+        if (!args.empty()) {
+          const auto value = ParseFiniteNumber(args[0]);
+          if (!value || *value < 0.0 || *value > 86400.0)
+            return CommandResult::Failure("autodrive: TIMEOUT must be a number from 0 to 86400, not \"" + args[0] + "\"");
+          timeout = *value;
+        }
+        PlayController* drive = engine.FindObjectOfType<PlayController>();
+        if (!drive) return CommandResult::Failure("autodrive: the scene \"PlayMode\" is not loaded");
+        std::string why;
+        const auto path = RouteToFinish(engine, *drive, &why);
+        if (!path) return CommandResult::Failure("autodrive: " + why);
+        VehicleController* truck = drive->Truck();
+        if (auto* old = truck->Object().GetComponent<TruckAutopilot>()) truck->Object().RemoveComponent(old);
+        auto* pilot = truck->Object().AddComponent<TruckAutopilot>();
+        pilot->Path = *path;
+        World::CountryPtr country = DriveWorldCountry(engine);
+        pilot->IsSlowGround = [country](glm::vec2 xz) {
+          return country->CoverAt(xz).Mud > 0.3f || country->WaterLevelAt(xz) > country->HeightAt(xz);
+        };
+        const ComponentHandle<VehicleController> handle = truck->HandleAs<VehicleController>();
+        const double startGame = engine.Time().GameTime;
+        const auto took = driver.RunUntil(
+            [&] {
+              const VehicleController* t = handle.Get();
+              return !t || t->IsKinematic() || GameController::Instance()->IsGameOver;
+            },
+            timeout);
+        const VehicleController* t = handle.Get();
+        const TruckAutopilot* flown = t ? t->Object().GetComponent<TruckAutopilot>() : nullptr;
+        const bool delivered = t && t->IsKinematic() && !GameController::Instance()->IsGameOver;
+        out << nlohmann::json{{"autodrive", {{"delivered", delivered},
+                                             {"gameOver", GameController::Instance()->IsGameOver},
+                                             {"gameSeconds", engine.Time().GameTime - startGame},
+                                             {"realSeconds", took.value_or(timeout)},
+                                             {"metres", flown ? flown->PathLength() : 0.0f}}}}
+                   .dump()
+            << "\n";
+        if (!took)
+          return CommandResult::Failure("autodrive: the truck did not reach the finish in " +
+                                        (args.empty() ? std::string("900") : args[0]) + " s");
+        return CommandResult::Success();
+      });
+}
+
+}  // namespace dm

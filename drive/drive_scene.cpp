@@ -1,0 +1,181 @@
+#include "drive/drive_scene.h"
+
+#include <mutex>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "drive/cargo_models.h"
+#include "drive/drive_guide.h"
+#include "drive/game_play_vehicles_handler.h"
+#include "drive/mini_map_follower.h"
+#include "drive/play_controller.h"
+#include "drive/truck_player.h"
+#include "drive/vehicle_cargo_setup.h"
+#include "drive/vehicle_exhaust.h"
+#include "drive/world/world_builder.h"
+#include "menu/job_detail.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/slider.h"
+#include "platform/render/render_components.h"
+#include "platform/scene/scene_files.h"
+#include "platform/scene/scene_types.h"
+#include "platform/vehicle/look_rotation.h"
+#include "platform/vehicle/truck_builder.h"
+#include "platform/vehicle/truck_catalog.h"
+
+namespace dm {
+namespace {
+
+template <class T>
+void PathList(SceneTypes::Describer<T>& d, std::string name, std::vector<std::string> T::*member) {
+  d.template Property<std::vector<std::string>>(
+      std::move(name), [member](const T& t) { return t.*member; },
+      [member](T& t, std::vector<std::string> v) { t.*member = std::move(v); });
+}
+
+void DefinePlayController(SceneTypes& types) {
+  auto d = types.Define<PlayController>("PlayController");
+  d.Ref("MiniMapBase", &PlayController::MiniMapBase)
+      .Ref("_GamePlayVehiclesHandler", &PlayController::_GamePlayVehiclesHandler)
+      .Ref("MiniMap", &PlayController::MiniMap)
+      .Ref("JobCargoSelectionPanel", &PlayController::JobCargoSelectionPanel)
+      .Ref("ModeSelectionPanel", &PlayController::ModeSelectionPanel)
+      .Ref("PlayPanel", &PlayController::PlayPanel)
+      .Ref("LoadingPanel", &PlayController::LoadingPanel)
+      .Ref("LetsPlayBtn", &PlayController::LetsPlayBtn)
+      .Ref("PauseBtn", &PlayController::PauseBtn)
+      .Ref("LoadingText", &PlayController::LoadingText)
+      .Ref("LoadingSlider", &PlayController::LoadingSlider)
+      .Ref("RefillAmountText", &PlayController::RefillAmountText)
+      .Field("ReFillFuelTankAmount", &PlayController::ReFillFuelTankAmount)
+      .Ref("CompletePanel", &PlayController::CompletePanel)
+      .Ref("GameOverPanel", &PlayController::GameOverPanel)
+      .Ref("GameOverHolder", &PlayController::GameOverHolder)
+      .Ref("GameOverModeSelection", &PlayController::GameOverModeSelection)
+      .Ref("ParkingImage", &PlayController::ParkingImage)
+      .Ref("GoldRewardedText", &PlayController::GoldRewardedText)
+      .Ref("RecklessDeductionText", &PlayController::RecklessDeductionText)
+      .Ref("OnTimeBonusText", &PlayController::OnTimeBonusText)
+      .Ref("TotalJobGoldText", &PlayController::TotalJobGoldText)
+      .Field("RecklessDeduction", &PlayController::RecklessDeduction)
+      .Field("OnTimeBonus", &PlayController::OnTimeBonus)
+      .Field("TotalJobGold", &PlayController::TotalJobGold)
+      .Field("StoppedAtCheckPointReward", &PlayController::StoppedAtCheckPointReward)
+      .Field("NotStoppedAtCheckPointReward", &PlayController::NotStoppedAtCheckPointReward);
+  PathList(d, "jobDetails", &PlayController::jobDetailsPaths);
+  PathList(d, "JobTitleTexts", &PlayController::JobTitleTextsPaths);
+  PathList(d, "FromCountryTexts", &PlayController::FromCountryTextsPaths);
+  PathList(d, "ToCountryTexts", &PlayController::ToCountryTextsPaths);
+  PathList(d, "RewardAmountText", &PlayController::RewardAmountTextPaths);
+  PathList(d, "MiniMapBigLocations", &PlayController::MiniMapBigLocationsPaths);
+  PathList(d, "TotalCashText", &PlayController::TotalCashTextPaths);
+  d.Operation("SelectJobCargo", &PlayController::SelectJobCargo)
+      .Operation("OnBtnClick", &PlayController::OnBtnClick)
+      .Operation("FillJobDetails", &PlayController::FillJobDetails)
+      .Operation("SetDestination", &PlayController::SetDestination)
+      .Operation("IsRestarting", &PlayController::IsRestarting)
+      .Operation("GoToScene", &PlayController::GoToScene)
+      .Operation("UpdateCash", &PlayController::UpdateCash);
+}
+
+std::vector<std::string> CargoNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < CargoItemsCount; ++i) names.emplace_back(CargoItemsName(CargoItems(i)));
+  return names;
+}
+
+void PrepareDriveResources(Engine& engine) {
+  if (!engine.HasResource("GamePlay/Environment"))
+    if (World::CountryPtr country = DriveWorldCountry(engine)) World::RegisterWorldResources(engine, country);
+}
+
+}  // namespace
+
+World::CountryPtr DriveWorldCountry(Engine& engine) {
+  DriveCountry& held = engine.Services().FindOrEmplace<DriveCountry>();
+  if (!held.Country) held.Country = World::LoadCountry();
+  return held.Country;
+}
+
+void RegisterPlayModeSceneTypes() {
+  RegisterPlatformSceneTypes();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SceneTypes& types = SceneTypes::Shared();
+    DefinePlayController(types);
+    types.Define<JobDetail>("JobDetail")
+        .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
+        .Field("JobReward", &JobDetail::JobReward);
+    types.Define<GamePlayVehiclesHandler>("GamePlayVehiclesHandler")
+        .Ref("StartingPoint", &GamePlayVehiclesHandler::StartingPoint)
+        .Ref("MiniMap", &GamePlayVehiclesHandler::MiniMap);
+    types.Define<MiniMapFollower>("MiniMapFollower")
+        .Field("FollowerHeight", &MiniMapFollower::FollowerHeight)
+        .Field("Distance_Between_Player_And_Follower", &MiniMapFollower::Distance_Between_Player_And_Follower)
+        .Ref("MiniMapCamera", &MiniMapFollower::MiniMapCamera)
+        .Ref("MiniMapFar", &MiniMapFollower::MiniMapFar)
+        .Ref("MiniMapNear", &MiniMapFollower::MiniMapNear)
+        .Ref("MiniMapTop", &MiniMapFollower::MiniMapTop)
+        .Field("MiniMapCameraPosition", &MiniMapFollower::MiniMapCameraPosition)
+        .Operation("SetMiniMapPos", &MiniMapFollower::SetMiniMapPos);
+    types.Define<DriveGuide>("DriveGuide")
+        .Ref("Controller", &DriveGuide::Controller)
+        .Ref("Pointer", &DriveGuide::Pointer)
+        .Ref("PointerText", &DriveGuide::PointerText)
+        .Ref("CargoPanel", &DriveGuide::CargoPanel)
+        .Ref("CargoText", &DriveGuide::CargoText);
+    types.AddGenerator({"DriveWorld", {}, {}, [](Engine& engine, SceneObject*, const SceneJson&) {
+                          PrepareDriveResources(engine);
+                        }});
+  });
+}
+
+void DecorateDriveTruck(SceneObject& truck) {
+  Engine& engine = truck.GetEngine();
+  auto* player = truck.AddComponent<TruckPlayer>();
+  auto mount = [&truck](const char* name) {
+    SceneObject* o = truck.FindChild(std::string("CameraMounts/") + name);
+    return o ? o->Handle() : ObjectHandle{};
+  };
+  player->OldWheelcamPos = mount("OldWheelcamPos");
+  player->WheelCameraPosition = mount("WheelCameraPosition");
+  player->TopCameraPosition = mount("TopCameraPosition");
+  player->LeftSideCameraPosition = mount("LeftSideCameraPosition");
+  player->RightSideCameraPoition = mount("RightSideCameraPoition");
+  player->FrontCameraPosition = mount("FrontCameraPosition");
+  if (SceneObject* m = truck.FindChild("SideMirrorLeft")) player->SideMirrorLeft = m->Handle();
+  if (SceneObject* m = truck.FindChild("SideMirrorRight")) player->SideMirrorRight = m->Handle();
+
+  auto* exhaust = truck.AddComponent<VehicleExhaust>();
+  if (SceneObject* pipe = truck.FindChild("Exhaust"))
+    if (auto* smoke = pipe->GetComponent<ParticleSystem>()) exhaust->SmokeParticle.push_back(smoke->HandleAs<ParticleSystem>());
+
+  auto* cargo = truck.AddComponent<VehicleCargoSetup>();
+  SceneObject* holder = engine.CreateObject("CargoItems", &truck);
+  const CargoBed bed = FindCargoBed(truck);
+  for (SceneObject* kind : BuildCargoKinds(*holder, bed)) cargo->MyCargoItems.push_back(kind->Handle());
+  // Behind and above the truck's right rear corner, looking down at the bed.
+  SceneObject* view = engine.CreateObject("CargoSelectionCamera", &truck);
+  const glm::vec3 at(3.2f, bed.Deck + 2.4f, bed.RearZ - 3.6f);
+  const glm::vec3 look = glm::normalize(glm::vec3(0.0f, bed.Deck, (bed.RearZ + bed.FrontZ) * 0.5f) - at);
+  view->GetTransform().SetLocalPosition(at);
+  view->GetTransform().SetLocalRotation(LookRotation(look));
+  auto* camera = view->AddComponent<Camera>();
+  camera->FieldOfViewDegrees = 50.0f;
+  camera->Depth = 2;
+  camera->CullingMask &= ~(1u << World::MiniMapLayer);
+  view->SetActive(false);
+  cargo->CargoSelectionCamera = view->Handle();
+}
+
+void RegisterPlayModeScene(Engine& engine) {
+  RegisterPlayModeSceneTypes();
+  RegisterTruckResources(engine, DefaultTruckSpecs(),
+                         [](SceneObject& truck, const TruckSpec&, int) { DecorateDriveTruck(truck); });
+  RegisterSceneFile(engine, kPlayModeSceneName, "play_mode.json");
+}
+
+}  // namespace dm

@@ -1,0 +1,28 @@
+#pragma once
+// The mini-map's camera rig: it stays over the truck at a fixed height, turned with the
+// truck's heading, and steps through three zooms (Top -> Near -> Far -> Top).
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+
+namespace dm {
+
+class MiniMapFollower final : public Component {
+ public:
+  float FollowerHeight = 46.1f;
+  float Distance_Between_Player_And_Follower = 0.0f;
+  ObjectHandle MiniMapCamera;
+  ObjectHandle MiniMapFar, MiniMapNear, MiniMapTop;
+  std::string MiniMapCameraPosition = "Far";
+  ObjectHandle Player;
+  bool IsStartFollowing = false;
+
+  void SetPlayer(ObjectHandle player);
+  void SetMiniMapPos();
+
+  void OnCreate() override;
+  void OnFrame() override;
+};
+
+}  // namespace dm

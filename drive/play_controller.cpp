@@ -1,0 +1,304 @@
+#include "drive/play_controller.h"
+
+#include <any>
+
+#include "ads/ads_manager.h"
+#include "core/audio_controller.h"
+#include "core/game_controller.h"
+#include "drive/game_over.h"
+#include "drive/game_play_vehicles_handler.h"
+#include "drive/stored_sky.h"
+#include "drive/vehicle_cargo_setup.h"
+#include "menu/job_detail.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/platform_services.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/slider.h"
+#include "platform/engine/ui_effects.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/render/render_components.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace dm {
+
+void ShowObject(ObjectHandle handle, bool active) {
+  if (SceneObject* object = handle.Get()) object->SetActive(active);
+}
+
+void WriteText(ComponentHandle<Text> text, const std::string& content) {
+  if (Text* t = text.Get()) t->Content = content;
+}
+
+namespace {
+
+void SetTexts(const std::vector<ComponentHandle<Text>>& texts, const std::string& content) {
+  for (const auto& text : texts) WriteText(text, content);
+}
+
+void PlayClick() { AudioController::Instance()->PlaySFX("BtnClick"); }
+
+void SetMainCameraEnabled(Engine& engine, bool enabled) {
+  if (SceneObject* main = engine.FindWithTag("MainCamera"))
+    if (Camera* camera = main->GetComponent<Camera>()) camera->SetEnabled(enabled);
+}
+
+template <class T>
+std::vector<ComponentHandle<T>> ResolveComponents(Engine& engine, const std::vector<std::string>& paths) {
+  std::vector<ComponentHandle<T>> out;
+  for (const std::string& path : paths)
+    if (SceneObject* object = engine.Find(path))
+      if (T* component = object->GetComponent<T>()) out.push_back(component->template HandleAs<T>());
+  return out;
+}
+
+}  // namespace
+
+PlayController::PlayController() {
+  DefineSequence("StartingCo", [this](const std::any&) { return StartingCo(); });
+  DefineSequence("OnJobCompleteCo", [this](const std::any&) { return OnJobCompleteCo(); });
+  DefineSequence("OnGameOver", [this](const std::any&) { return OnGameOverCo(); });
+}
+
+void PlayController::ResolveLists() {
+  Engine& engine = GetEngine();
+  jobDetails = ResolveComponents<JobDetail>(engine, jobDetailsPaths);
+  JobTitleTexts = ResolveComponents<Text>(engine, JobTitleTextsPaths);
+  FromCountryTexts = ResolveComponents<Text>(engine, FromCountryTextsPaths);
+  ToCountryTexts = ResolveComponents<Text>(engine, ToCountryTextsPaths);
+  RewardAmountText = ResolveComponents<Text>(engine, RewardAmountTextPaths);
+  TotalCashText = ResolveComponents<Text>(engine, TotalCashTextPaths);
+  MiniMapBigLocations.clear();
+  for (const std::string& path : MiniMapBigLocationsPaths)
+    if (SceneObject* object = engine.Find(path)) MiniMapBigLocations.push_back(object->Handle());
+}
+
+void PlayController::OnCreate() {
+  ResolveLists();
+  if (Image* parking = ParkingImage.Get()) parking->SetEnabled(false);
+  GetEngine().SetTimeScale(1.0);
+  Platform::ReclaimMemory();
+  StartSequence("StartingCo");
+}
+
+void PlayController::OnFirstFrame() {
+  GameController::Instance()->IsGameOver = false;
+  WriteText(LoadingText, "LOADING JOB");
+}
+
+void PlayController::SetLoadingBar(float value) {
+  if (Slider* slider = LoadingSlider.Get()) slider->SetValue(value);
+}
+
+Sequence PlayController::StartingCo() {
+  Engine& engine = GetEngine();
+  // C1: the world.
+  ShowObject(LoadingPanel, true);
+  SetLoadingBar(10.0f);
+  if (SceneObject* world = engine.Instantiate("GamePlay/Environment")) {
+    world->SetName("Environment");
+    world->SetActive(true);
+    Environment = world->Handle();
+    MarkGameOverGround(*world);
+    if (!FinishPoints.Get())
+      if (SceneObject* finishes = world->FindDescendant("FinishPoints")) FinishPoints = finishes->Handle();
+  }
+  SetLoadingBar(25.0f);
+  co_await WaitRealSeconds(0.1);
+  SetLoadingBar(40.0f);
+  co_await WaitRealSeconds(0.1);
+  SetLoadingBar(50.0f);
+  co_await WaitRealSeconds(0.1);
+  SetLoadingBar(65.0f);
+  co_await WaitRealSeconds(0.1);
+  // C5
+  ShowObject(MiniMapBase, true);
+  SetLoadingBar(70.0f);
+  co_await WaitRealSeconds(0.1);
+  // C6: the control scheme is the cockpit's; the truck.
+  if (GamePlayVehiclesHandler* spawner = _GamePlayVehiclesHandler.Get()) spawner->SetUpVehicle();
+  SetLoadingBar(75.0f);
+  co_await WaitRealSeconds(0.1);
+  // C7
+  WriteText(RefillAmountText, "REFILL WITH " + std::to_string(ReFillFuelTankAmount) + " GOLD");
+  UpdateCash();
+  OnTimeBonus = std::uniform_int_distribution<std::int32_t>(10, 49)(random_);
+  SetLoadingBar(90.0f);
+  co_await WaitRealSeconds(0.1);
+  // C8
+  SetLoadingBar(100.0f);
+  ApplyStoredSky();
+  co_await WaitRealSeconds(2.0);
+  // C9
+  ShowObject(LoadingPanel, false);
+  ShowObject(PlayPanel, true);
+  WriteText(LoadingText, "LOADING JOB");
+  for (ObjectHandle handle : MiniMapBigLocations) {
+    SceneObject* label = handle.Get();
+    if (!label) continue;
+    const char* caption = nullptr;
+    if (GameController::StartingLocation && label->Name() == *GameController::StartingLocation) caption = "START";
+    else if (GameController::DestinationLocation && label->Name() == *GameController::DestinationLocation)
+      caption = "FINISH";
+    if (!caption) continue;
+    label->SetActive(true);
+    if (SceneObject* text = label->FindChild("Text"))
+      if (Text* t = text->GetComponent<Text>()) t->Content = caption;
+  }
+  if (GameController::IsRestarting) {
+    GameController::IsRestarting = false;
+    FillJobDetails();
+    ShowObject(PlayPanel, true);
+  }
+}
+
+void PlayController::UpdateCash() {
+  for (const auto& text : TotalCashText) WriteText(text, std::to_string(GameController::Instance()->GetTotalCash()));
+}
+
+VehicleController* PlayController::Truck() const {
+  const GamePlayVehiclesHandler* spawner = _GamePlayVehiclesHandler.Get();
+  SceneObject* truck = spawner ? spawner->Vehicle.Get() : nullptr;
+  return truck ? truck->GetComponent<VehicleController>() : nullptr;
+}
+
+VehicleCargoSetup* PlayController::CargoSetup() {
+  if (!vehicleCargoSetup_.Get())
+    if (auto* found = GetEngine().FindObjectOfType<VehicleCargoSetup>())
+      vehicleCargoSetup_ = found->HandleAs<VehicleCargoSetup>();
+  return vehicleCargoSetup_.Get();
+}
+
+std::optional<VehicleStartFigures> PlayController::StartFigures() {
+  VehicleStartFigures figures;
+  figures.FuelTankCapacity = GameController::ThisTruckTotalFuel;
+  const std::int32_t index = GameController::Instance()->GetTruckData("CurrentTruck");
+  figures.FuelLevel = PreferenceStore::Current().GetFloat("Truck" + std::to_string(index) + "CurrentFuel");
+  figures.TopSpeed = GameController::TruckMaxSpeed;
+  // A drive started without the menu (a developer's or a test's) has no figures: the truck
+  // keeps its own rather than standing with an empty tank.
+  if (figures.FuelTankCapacity <= 0.0f || figures.TopSpeed <= 0.0f) return std::nullopt;
+  return figures;
+}
+
+void PlayController::ShowJobCargoSelectionPanel() {
+  ShowObject(JobCargoSelectionPanel, true);
+  ShowObject(PlayPanel, false);
+  if (VehicleCargoSetup* cargo = CargoSetup()) {
+    ShowObject(cargo->CargoSelectionCamera, true);
+    SetMainCameraEnabled(GetEngine(), false);
+  }
+}
+
+void PlayController::SelectJobCargo(int jobindex) {
+  PlayClick();
+  auto outlines = [this](std::int32_t index, bool on) {
+    if (index < 0 || std::size_t(index) >= jobDetails.size()) return;
+    JobDetail* card = jobDetails[std::size_t(index)].Get();
+    if (!card) return;
+    for (std::size_t i = 0; i < 2; ++i)
+      if (SceneObject* child = card->Object().GetChild(i))
+        if (Outline* outline = child->GetComponent<Outline>()) outline->SetEnabled(on);
+  };
+  outlines(GameController::CurrentJobIndex, false);
+  GameController::CurrentJobIndex = jobindex;
+  outlines(jobindex, true);
+  if (jobindex < 0 || std::size_t(jobindex) >= jobDetails.size()) return;
+  JobDetail* card = jobDetails[std::size_t(jobindex)].Get();
+  if (!card) return;
+  if (VehicleCargoSetup* cargo = CargoSetup()) cargo->ShowCargo(std::string(CargoItemsName(card->cargoItems)));
+  if (SceneObject* title = card->Object().FindChild("JobDetails/JobText"))
+    if (Text* text = title->GetComponent<Text>()) GameController::JobTitle = text->Content;
+  ShowObject(LetsPlayBtn, true);
+}
+
+void PlayController::ChooseMode(const char* mode) {
+  PlayClick();
+  GameController::ToughOrEasyMode = mode;
+  FillJobDetails();
+  AdsManager::Instance()->ShowInterstitial();
+  ShowObject(ModeSelectionPanel, false);
+  ShowObject(PlayPanel, true);
+  if (VehicleCargoSetup* cargo = CargoSetup()) {
+    ShowObject(cargo->CargoSelectionCamera, false);
+    SetMainCameraEnabled(GetEngine(), true);
+  }
+  if (VehicleController* truck = Truck()) {
+    truck->SetKinematic(false);
+    truck->StartEngine();
+  }
+}
+
+void PlayController::OnBtnClick(const std::string& btnname) {
+  if (btnname == "JobCargoSelectionPanel") {
+    ShowJobCargoSelectionPanel();
+  } else if (btnname == "LetsPlay") {
+    PlayClick();
+    ShowObject(JobCargoSelectionPanel, false);
+    ShowObject(ModeSelectionPanel, true);
+  } else if (btnname == "EasyMode") {
+    ChooseMode("Easy");
+  } else if (btnname == "ToughMode") {
+    ChooseMode("Tough");
+  } else if (btnname == "ModeSelectionPanel") {
+    PlayClick();
+    ShowObject(GameOverHolder, false);
+    ShowObject(GameOverModeSelection, true);
+  } else if (btnname == "Easy") {
+    GameOverMode("Easy");
+  } else if (btnname == "Tough") {
+    GameOverMode("Tough");
+  }
+}
+
+void PlayController::FillJobDetails() {
+  VehicleCargoSetup* cargo = CargoSetup();
+  const std::int32_t index = GameController::CurrentJobIndex;
+  JobDetail* card = index >= 0 && std::size_t(index) < jobDetails.size() ? jobDetails[std::size_t(index)].Get() : nullptr;
+  if (cargo && card) {
+    cargo->SetupCargo(std::string(CargoItemsName(card->cargoItems)));
+    GameController::JobRewardAmount = card->JobReward;
+    SetTexts(JobTitleTexts, GameController::JobTitle.value_or(""));
+    SetTexts(FromCountryTexts, GameController::StartingLocation.value_or(""));
+    SetTexts(ToCountryTexts, GameController::DestinationLocation.value_or(""));
+    SetTexts(RewardAmountText, std::to_string(GameController::JobRewardAmount));
+    SetDestination();
+  }
+  ShowObject(PauseBtn, true);
+}
+
+void PlayController::SetDestination() {
+  const std::string from = GameController::StartingLocation.value_or("");
+  const std::string to = GameController::DestinationLocation.value_or("");
+  if (SceneObject* route = GetEngine().Instantiate("MiniMap/" + from + "/To" + to)) {
+    route->SetActive(true);
+    if (SceneObject* line = route->GetChild(0)) line->SetActive(true);
+  }
+  if (SceneObject* finishes = FinishPoints.Get()) {
+    finishes->SetActive(true);
+    if (SceneObject* destination = finishes->FindChild(to)) destination->SetActive(true);
+  }
+}
+
+void PlayController::IsRestarting() {
+  PlayClick();
+  Engine& engine = GetEngine();
+  if (SceneObject* world = Environment.Get()) engine.Destroy(world);
+  if (SceneObject* base = MiniMapBase.Get()) engine.Destroy(base);
+  WriteText(LoadingText, "RESTARTING");
+  SetLoadingBar(10.0f);
+  ShowObject(LoadingPanel, true);
+  GameController::IsRestarting = true;
+  GoToScene(engine.ActiveSceneName());
+}
+
+void PlayController::GoToScene(const std::string& SceneName) {
+  PlayClick();
+  ShowObject(LoadingPanel, true);
+  GetEngine().SetTimeScale(1.0);
+  if (SceneName == "GameLoading") GameController::IsFromPlay = true;
+  Platform::ReclaimMemory();
+  GetEngine().LoadScene(SceneName);
+}
+
+}  // namespace dm
