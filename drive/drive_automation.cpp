@@ -91,6 +91,20 @@ nlohmann::json DriveJson(Engine& engine) {
         if (const ParticleSystem* p = h.Get()) smoke.push_back({{"playing", p->IsPlaying()}, {"max", p->MaxParticles}});
       j["smoke"] = smoke;
     }
+    // The loaded pieces where they are now, in the truck's frame, and whether each still rides
+    // loose on a body of its own.
+    if (const SceneObject* holder = truck->Object().FindChild("CargoItems")) {
+      nlohmann::json load = nlohmann::json::array();
+      const Transform& frame = truck->Object().GetTransform();
+      for (const SceneObject* kind : holder->Children())
+        if (kind->ActiveSelf())
+          for (const SceneObject* piece : kind->Children()) {
+            const glm::vec3 p = glm::inverse(frame.Rotation()) * (piece->GetTransform().Position() - frame.Position());
+            load.push_back({{"name", piece->Name()}, {"x", p.x}, {"y", p.y}, {"z", p.z}, {"loose", piece->GetComponent<Rigidbody>() != nullptr}});
+          }
+      j["load"] = load;
+      j["truck"]["name"] = truck->Object().Name();
+    }
     if (const auto* pilot = truck->Object().GetComponent<TruckAutopilot>())
       j["autopilot"] = {{"progress", pilot->Progress()}, {"length", pilot->PathLength()}, {"arrived", pilot->Arrived()}};
   }

@@ -19,6 +19,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/slider.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/mesh.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/scene_files.h"
 #include "platform/scene/scene_types.h"
@@ -156,6 +158,20 @@ void DecorateDriveTruck(SceneObject& truck) {
   auto* cargo = truck.AddComponent<VehicleCargoSetup>();
   SceneObject* holder = engine.CreateObject("CargoItems", &truck);
   const CargoBed bed = FindCargoBed(truck);
+  // The bed's side boards, part of the truck's body: a load rides between them, and only a
+  // hard tilt or jolt throws a loose piece over.
+  if (SceneObject* colliders = truck.FindChild("Colliders"))
+    for (float side : {-1.0f, 1.0f}) {
+      SceneObject* board = engine.CreateObject(side < 0.0f ? "BedSideLeft" : "BedSideRight", colliders);
+      board->SetTag(truck.Tag());
+      board->GetTransform().SetLocalPosition({side * (bed.Width * 0.5f + 0.03f), bed.Deck + 0.2f, (bed.RearZ + bed.FrontZ) * 0.5f});
+      auto* box = board->AddComponent<BoxCollider>();
+      box->SetSize({0.06f, 0.4f, bed.Length()});
+      box->SetFriction(0.6f);
+      auto* look = board->AddComponent<MeshRenderer>();
+      look->MeshData = Meshes::Box({0.06f, 0.4f, bed.Length()});
+      look->Surface.Color = {0.08f, 0.08f, 0.09f, 1.0f};
+    }
   for (SceneObject* kind : BuildCargoKinds(*holder, bed)) cargo->MyCargoItems.push_back(kind->Handle());
   // Behind and above the truck's right rear corner, looking down at the bed.
   SceneObject* view = engine.CreateObject("CargoSelectionCamera", &truck);
