@@ -10,6 +10,7 @@
 #include "core/game_controller.h"
 #include "drive/drive_guide.h"
 #include "drive/drive_scene.h"
+#include "drive/job_reward.h"
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
 #include "drive/truck_autopilot.h"
@@ -161,6 +162,7 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
         };
         const ComponentHandle<VehicleController> handle = truck->HandleAs<VehicleController>();
         const double startGame = engine.Time().GameTime;
+        const std::int32_t goldBefore = GameController::Instance()->GetTotalCash();
         const auto took = driver.RunUntil(
             [&] {
               const VehicleController* t = handle.Get();
@@ -170,7 +172,11 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
         const VehicleController* t = handle.Get();
         const TruckAutopilot* flown = t ? t->Object().GetComponent<TruckAutopilot>() : nullptr;
         const bool delivered = t && t->IsKinematic() && !GameController::Instance()->IsGameOver;
+        const std::int32_t goldAfter = GameController::Instance()->GetTotalCash();
         out << nlohmann::json{{"autodrive", {{"delivered", delivered},
+                                             {"goldBefore", goldBefore},
+                                             {"goldAfter", goldAfter},
+                                             {"totalJobGold", drive->TotalJobGold},
                                              {"gameOver", GameController::Instance()->IsGameOver},
                                              {"gameSeconds", engine.Time().GameTime - startGame},
                                              {"realSeconds", took.value_or(timeout)},
@@ -180,6 +186,10 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
         if (!took)
           return CommandResult::Failure("autodrive: the truck did not reach the finish in " +
                                         (args.empty() ? std::string("900") : args[0]) + " s");
+        // The save must hold exactly the gold before plus this delivery's.
+        if (delivered && goldAfter != GoldAfterDelivery(goldBefore, drive->TotalJobGold))
+          return CommandResult::Failure("autodrive: the saved gold went from " + std::to_string(goldBefore) + " to " +
+                                        std::to_string(goldAfter) + ", not by " + std::to_string(drive->TotalJobGold));
         return CommandResult::Success();
       });
 }
