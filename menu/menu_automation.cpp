@@ -1,8 +1,6 @@
 #include "menu/menu_automation.h"
 
 #include <cmath>
-#include <functional>
-#include <map>
 #include <ostream>
 
 #include "core/game_controller.h"
@@ -130,68 +128,6 @@ nlohmann::json MenuState(Engine& engine) {
   return j;
 }
 
-// The operations that take an argument, by name; the others are the controllers' named
-// operations.
-using Op = std::function<void(GamePlayUIController&, const std::string&)>;
-const std::map<std::string, Op, std::less<>>& ArgumentOperations() {
-  auto integer = [](const std::string& arg) { return int(ParseFiniteNumber(arg).value_or(0.0)); };
-  static const std::map<std::string, Op, std::less<>> ops{
-      {"BackFrom", [](GamePlayUIController& m, const std::string& a) { m.BackFrom(a); }},
-      {"Gdpr", [](GamePlayUIController& m, const std::string& a) { m.Gdpr(a); }},
-      {"OpenSettingSec", [](GamePlayUIController& m, const std::string& a) { m.OpenSettingSec(a); }},
-      {"SelectLocation", [](GamePlayUIController& m, const std::string& a) { m.SelectLocation(a); }},
-      {"SelectDestination", [](GamePlayUIController& m, const std::string& a) { m.SelectDestination(a); }},
-      {"SetVehicleControl", [](GamePlayUIController& m, const std::string& a) { m.SetVehicleControl(a); }},
-      {"NotEnoughCurrency", [](GamePlayUIController& m, const std::string& a) { m.NotEnoughCurrency(a); }},
-      {"ChangeGraphics", [integer](GamePlayUIController& m, const std::string& a) { m.ChangeGraphics(integer(a)); }},
-      {"ChangeShadows", [integer](GamePlayUIController& m, const std::string& a) { m.ChangeShadows(integer(a)); }},
-      {"ChangeAntiAliasing",
-       [integer](GamePlayUIController& m, const std::string& a) { m.ChangeAntiAliasing(integer(a)); }},
-      {"ChangeCameraFar", [integer](GamePlayUIController& m, const std::string& a) { m.ChangeCameraFar(integer(a)); }},
-      {"ChangeControlSide",
-       [integer](GamePlayUIController& m, const std::string& a) { m.ChangeControlSide(integer(a)); }},
-      {"TViewTrucks", [integer](GamePlayUIController& m, const std::string& a) { m.TViewTrucks(integer(a)); }},
-      {"MasterVolume",
-       [](GamePlayUIController& m, const std::string& a) { m.MasterVolume(float(ParseFiniteNumber(a).value_or(0))); }},
-      {"MusicVolume",
-       [](GamePlayUIController& m, const std::string& a) { m.MusicVolume(float(ParseFiniteNumber(a).value_or(0))); }},
-      {"SfxVolume",
-       [](GamePlayUIController& m, const std::string& a) { m.SfxVolume(float(ParseFiniteNumber(a).value_or(0))); }},
-  };
-  return ops;
-}
-
-CommandResult RunOperation(Engine& engine, const Args& args) {
-  if (args.empty() || args.size() > 2) return CommandResult::Failure("usage: menu-op OPERATION [ARG]");
-  const std::string& name = args[0];
-  const std::string arg = args.size() == 2 ? args[1] : std::string();
-  if (name == "ChangeDayNight" || name == "ChangeWeather" || name == "OpenClosePopUp") {
-    auto* chooser = engine.FindObjectOfType<DaySeasonWeatherSystem>(true);
-    if (!chooser) return CommandResult::Failure("menu-op: no time-of-day and weather chooser in this scene");
-    if (name == "ChangeDayNight") chooser->ChangeDayNight(arg);
-    if (name == "ChangeWeather") chooser->ChangeWeather(arg);
-    if (name == "OpenClosePopUp") chooser->OpenClosePopUp(arg == "true");
-    return CommandResult::Success();
-  }
-  auto* menu = engine.FindObjectOfType<GamePlayUIController>(true);
-  if (!menu) return CommandResult::Failure("menu-op: no GamePlayUIController in this scene");
-  const auto& ops = ArgumentOperations();
-  if (auto op = ops.find(name); op != ops.end()) {
-    if (args.size() != 2) return CommandResult::Failure("menu-op: " + name + " takes one argument");
-    op->second(*menu, arg);
-    return CommandResult::Success();
-  }
-  if (name == "CollectDailyReward" || name == "CoinsRewarded") {
-    auto* reward = engine.FindObjectOfType<DailyRewardHandler>(true);
-    if (!reward) return CommandResult::Failure("menu-op: no daily reward in this scene");
-    reward->CallOperation(name);
-    return CommandResult::Success();
-  }
-  if (args.size() == 1 && menu->CallOperation(name)) return CommandResult::Success();
-  return CommandResult::Failure("menu-op: no operation \"" + name + "\" with " + std::to_string(args.size() - 1) +
-                                " argument(s)");
-}
-
 }  // namespace
 
 void RegisterMenuAutomation(AutomationDriver& driver) {
@@ -203,8 +139,6 @@ void RegisterMenuAutomation(AutomationDriver& driver) {
                            GameController::Instance()->SetTotalCash(std::int32_t(*amount));
                            return CommandResult::Success();
                          });
-  driver.RegisterCommand("menu-op", "menu-op OPERATION [ARG]   run one of the menu's operations",
-                         [&driver](const Args& args, std::ostream&) { return RunOperation(driver.GetEngine(), args); });
 }
 
 }  // namespace dm

@@ -1,7 +1,7 @@
 #pragma once
 // The menu's automation: `print menu` (the controllers' state, the engine settings they drive,
-// the cross-scene state) and `menu-op OPERATION [ARG]`, which runs one of the menu's
-// operations with its argument as a bound control would.
+// the cross-scene state) and `set-gold AMOUNT` to set up a test's purse. The menu's operations
+// are run with `call GamePlayUIController.Operation ARG`.
 namespace dm {
 class AutomationDriver;
 void RegisterMenuAutomation(AutomationDriver& driver);

@@ -3,6 +3,7 @@
 #include "environment/day_season_weather_system.h"
 #include "menu/game_play_ui_controller.h"
 #include "menu/menu_scene_parts.h"
+#include "menu/menu_scene_types.h"
 #include "platform/assets/asset_data.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -77,6 +78,7 @@ void BuildGamePlayScene(Engine& engine) {
 }
 
 void RegisterMenuScene(Engine& engine) {
+  RegisterMenuSceneTypes();
   engine.RegisterScene(kMenuSceneName, BuildGamePlayScene);
   if (!engine.HasResource(TruckResourcePath(1))) RegisterTruckResources(engine, DefaultTruckSpecs());
 }

@@ -117,7 +117,7 @@ void BuildYard(MenuSceneParts& parts) {
   menu.VehiclesHolder = holder->Handle();
 
   Camera* mainCamera = AddCamera(engine, "MainCamera", {7.8f, 2.6f, 8.6f}, {1.7f, 0.9f, -1.85f}, 50.0f);
-  Camera* garageCamera = AddCamera(engine, "TruckSelectionCamera", {6.0f, 2.3f, 6.8f}, {1.6f, 0.9f, -1.6f}, 48.0f);
+  Camera* garageCamera = AddCamera(engine, "TruckSelectionCamera", {6.0f, 2.3f, 6.8f}, {1.2f, 0.9f, -1.2f}, 48.0f);
   garageCamera->SetEnabled(false);
   menu.MainCamera = mainCamera->HandleAs<Camera>();
   menu.TruckSelectionCamera = garageCamera->HandleAs<Camera>();

@@ -11,7 +11,8 @@ namespace dm {
 
 void RegisterClockAutomation(AutomationDriver& driver) {
   constexpr const char* usage =
-      "clock set \"yyyy/MM/dd HH:mm:ss\" | clock advance SECONDS | clock locale NAME | clock system";
+      "clock set|advance|locale|system [VALUE]  set the local time (\"yyyy/MM/dd HH:mm:ss\"), move it by "
+      "SECONDS, change the locale, or go back to the wall clock";
   driver.RegisterCommand("clock", usage, [&driver, usage](const AutomationDriver::Arguments& args, std::ostream&) {
     const Clock* engineClock = &driver.GetEngine().GetClock();
     if (args.size() == 2 && args[0] == "set") {

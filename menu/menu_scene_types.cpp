@@ -1,0 +1,174 @@
+#include "menu/menu_scene_types.h"
+
+#include <mutex>
+
+#include "environment/day_season_weather_system.h"
+#include "environment/weather_report.h"
+#include "menu/daily_reward_handler.h"
+#include "menu/game_play_ui_controller.h"
+#include "menu/job_detail.h"
+#include "menu/job_search.h"
+#include "menu/sweep_motion.h"
+#include "menu/turntable.h"
+#include "platform/scene/scene_types.h"
+
+namespace dm {
+namespace {
+
+using Menu = GamePlayUIController;
+
+void DescribeMenu(SceneTypes& types) {
+  types.Define<Menu>("GamePlayUIController")
+      .Ref("LoadingPanel", &Menu::LoadingPanel)
+      .Ref("MainScreenPanel", &Menu::MainScreenPanel)
+      .Ref("SettingsPanel", &Menu::SettingsPanel)
+      .Ref("DailyRewardPanel", &Menu::DailyRewardPanel)
+      .Ref("DailyRewardObj", &Menu::DailyRewardObj)
+      .Ref("FeedbackPanel", &Menu::FeedbackPanel)
+      .Ref("SearchingJobPanel", &Menu::SearchingJobPanel)
+      .Ref("JobSearchObj", &Menu::JobSearchObj)
+      .Ref("LocationPanel", &Menu::LocationPanel)
+      .Ref("DestinationPanel", &Menu::DestinationPanel)
+      .Ref("LocationSelectedBtn", &Menu::LocationSelectedBtn)
+      .Ref("DestinationSelectedBtn", &Menu::DestinationSelectedBtn)
+      .Ref("VehiclesHolder", &Menu::VehiclesHolder)
+      .Ref("NotEnoughCurrenyObj", &Menu::NotEnoughCurrenyObj)
+      .Ref("NotEnoughCurrencyText", &Menu::NotEnoughCurrencyText)
+      .Ref("LoadingSlider", &Menu::LoadingSlider)
+      .Ref("GraphicsStateText", &Menu::GraphicsStateText)
+      .Ref("GraphicsBg", &Menu::GraphicsBg)
+      .Field("CurrentGraphics", &Menu::CurrentGraphics)
+      .Ref("ShadowsStateText", &Menu::ShadowsStateText)
+      .Ref("ShadowsBg", &Menu::ShadowsBg)
+      .Field("CurrentShadows", &Menu::CurrentShadows)
+      .Ref("AntiAliasingStateText", &Menu::AntiAliasingStateText)
+      .Ref("AntiAliasingBg", &Menu::AntiAliasingBg)
+      .Field("CurrentAntiAliasing", &Menu::CurrentAntiAliasing)
+      .Ref("CameraFarText", &Menu::CameraFarText)
+      .Ref("CameraFarBg", &Menu::CameraFarBg)
+      .Field("CurrentCameraFar", &Menu::CurrentCameraFar)
+      .Ref("ControlSideText", &Menu::ControlSideText)
+      .Ref("ControlSideBg", &Menu::ControlSideBg)
+      .Field("CurrentControlSide", &Menu::CurrentControlSide)
+      .Ref("MainCamera", &Menu::MainCamera)
+      .Ref("TruckSelectionCamera", &Menu::TruckSelectionCamera)
+      .Ref("TruckUpgradePanel", &Menu::TruckUpgradePanel)
+      .Ref("SelectTruckObj", &Menu::SelectTruckObj)
+      .Ref("SelectedTruckObj", &Menu::SelectedTruckObj)
+      .Ref("BuyWithCashObj", &Menu::BuyWithCashObj)
+      .Ref("CurrentTruckNmbrText", &Menu::CurrentTruckNmbrText)
+      .Field("TruckShowing", &Menu::TruckShowing)
+      .Field("StartingLocation", &Menu::StartingLocation)
+      .Field("DestinationLocation", &Menu::DestinationLocation)
+      .Ref("RewardedOrNotPanel", &Menu::RewardedOrNotPanel)
+      .Ref("RewardedOrNotPanelTitleText", &Menu::RewardedOrNotPanelTitleText)
+      .Ref("RewardedOrNotPanelDesText", &Menu::RewardedOrNotPanelDesText)
+      .Field("hiddentap", &Menu::hiddentap)
+      .Operation("UpdateCash", &Menu::UpdateCash)
+      .Operation("OnSettingsClick", &Menu::OnSettingsClick)
+      .Operation("OnFeedbackClick", &Menu::OnFeedbackClick)
+      .Operation("GiveFeedback", &Menu::GiveFeedback)
+      .Operation("OnMoreGamesClick", &Menu::OnMoreGamesClick)
+      .Operation("OpenPrivacy", &Menu::OpenPrivacy)
+      .Operation("OpenGenericShare", &Menu::OpenGenericShare)
+      .Operation("OpenMail", &Menu::OpenMail)
+      .Operation("OnGarageClick", &Menu::OnGarageClick)
+      .Operation("OnNextClick", &Menu::OnNextClick)
+      .Operation("OpenDailyRewards", &Menu::OpenDailyRewards)
+      .Operation("BackFrom", &Menu::BackFrom)
+      .Operation("BackToMain", &Menu::BackToMain)
+      .Operation("QuitGame", &Menu::QuitGame)
+      .Operation("Gdpr", &Menu::Gdpr)
+      .Operation("FreeCash", &Menu::FreeCash)
+      .Operation("HiddenGold", &Menu::HiddenGold)
+      .Operation("OpenSettingSec", &Menu::OpenSettingSec)
+      .Operation("ChangeGraphics", &Menu::ChangeGraphics)
+      .Operation("SetGraphicsProfile", &Menu::SetGraphicsProfile)
+      .Operation("ChangeShadows", &Menu::ChangeShadows)
+      .Operation("ChangeAntiAliasing", &Menu::ChangeAntiAliasing)
+      .Operation("ChangeCameraFar", &Menu::ChangeCameraFar)
+      .Operation("MasterVolume", &Menu::MasterVolume)
+      .Operation("MusicVolume", &Menu::MusicVolume)
+      .Operation("SfxVolume", &Menu::SfxVolume)
+      .Operation("SetSettings", &Menu::SetSettings)
+      .Operation("ResetSettings", &Menu::ResetSettings)
+      .Operation("ChangeControlSide", &Menu::ChangeControlSide)
+      .Operation("SetControlSides", &Menu::SetControlSides)
+      .Operation("SetVehicleControl", &Menu::SetVehicleControl)
+      .Operation("TruckProperties", &Menu::TruckProperties)
+      .Operation("TViewTrucks", &Menu::TViewTrucks)
+      .Operation("TSelectThisTruck", &Menu::TSelectThisTruck)
+      .Operation("TPurchaseThisTruckWithCash", &Menu::TPurchaseThisTruckWithCash)
+      .Operation("NotEnoughCurrency", &Menu::NotEnoughCurrency)
+      .Operation("SelectLocation", &Menu::SelectLocation)
+      .Operation("LocationSelected", &Menu::LocationSelected)
+      .Operation("SelectDestination", &Menu::SelectDestination)
+      .Operation("DestinationSelected", &Menu::DestinationSelected)
+      .Operation("LetsPlay", &Menu::LetsPlay)
+      .Operation("OnLevelSelected", &Menu::OnLevelSelected);
+}
+
+}  // namespace
+
+void RegisterMenuSceneTypes() {
+  RegisterPlatformSceneTypes();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SceneTypes& types = SceneTypes::Shared();
+    DescribeMenu(types);
+    types.Define<DailyRewardHandler>("DailyRewardHandler")
+        .Ref("gamePlayUIController", &DailyRewardHandler::gamePlayUIController)
+        .Ref("DailyRewardPanel", &DailyRewardHandler::DailyRewardPanel)
+        .Ref("RewardedOrNotPanel", &DailyRewardHandler::RewardedOrNotPanel)
+        .Ref("RewardedOrNotPanelTitleText", &DailyRewardHandler::RewardedOrNotPanelTitleText)
+        .Ref("RewardedOrNotPanelDesText", &DailyRewardHandler::RewardedOrNotPanelDesText)
+        .Field("StartCounting", &DailyRewardHandler::StartCounting)
+        .Field("CurrentDay", &DailyRewardHandler::CurrentDay)
+        .Operation("CollectDailyReward", &DailyRewardHandler::CollectDailyReward)
+        .Operation("CoinsRewarded", &DailyRewardHandler::CoinsRewarded);
+    types.Define<JobSearch>("JobSearch")
+        .Ref("JobTaken", &JobSearch::JobTaken)
+        .Field("number", &JobSearch::number)
+        .Operation("OnCollider", &JobSearch::OnCollider)
+        .Operation("Found", &JobSearch::Found);
+    types.Define<JobDetail>("JobDetail")
+        .Enum("cargoItems", &JobDetail::cargoItems,
+              [] {
+                std::vector<std::string> names;
+                for (int i = 0; i < CargoItemsCount; ++i) names.emplace_back(CargoItemsName(static_cast<CargoItems>(i)));
+                return names;
+              }())
+        .Field("JobReward", &JobDetail::JobReward);
+    types.Define<DaySeasonWeatherSystem>("DaySeasonWeatherSystem")
+        .Ref("ChangingTimeOfDayPanel", &DaySeasonWeatherSystem::ChangingTimeOfDayPanel)
+        .Ref("ChangingWeatherPanel", &DaySeasonWeatherSystem::ChangingWeatherPanel)
+        .Ref("TimeOfDayAndWeatherPopUp", &DaySeasonWeatherSystem::TimeOfDayAndWeatherPopUp)
+        .Field("CanShowAdTimeOfDay", &DaySeasonWeatherSystem::CanShowAdTimeOfDay)
+        .Field("CanShowAdWeather", &DaySeasonWeatherSystem::CanShowAdWeather)
+        .Operation("ChangeDayNight", &DaySeasonWeatherSystem::ChangeDayNight)
+        .Operation("ChangeWeather", &DaySeasonWeatherSystem::ChangeWeather)
+        .Operation("OpenClosePopUp", &DaySeasonWeatherSystem::OpenClosePopUp)
+        .Operation("PlayBtnSfx", &DaySeasonWeatherSystem::PlayBtnSfx)
+        .Operation("SetUp", &DaySeasonWeatherSystem::SetUp);
+    types.Define<WeatherReport>("WeatherReport")
+        .Ref("TimeOfDay_Day", &WeatherReport::TimeOfDay_Day)
+        .Ref("TimeOfDay_Night", &WeatherReport::TimeOfDay_Night)
+        .Ref("Weather_ClearSky", &WeatherReport::Weather_ClearSky)
+        .Ref("Weather_Clouds", &WeatherReport::Weather_Clouds)
+        .Ref("Weather_Fog", &WeatherReport::Weather_Fog)
+        .Ref("Weather_Snow", &WeatherReport::Weather_Snow)
+        .Ref("Weather_Rain", &WeatherReport::Weather_Rain)
+        .Ref("Weather_Storm", &WeatherReport::Weather_Storm)
+        .Ref("Season_Spring", &WeatherReport::Season_Spring)
+        .Ref("Season_Summer", &WeatherReport::Season_Summer)
+        .Ref("Season_Winter", &WeatherReport::Season_Winter)
+        .Ref("Season_Autumn", &WeatherReport::Season_Autumn)
+        .Ref("TemperatureText", &WeatherReport::TemperatureText);
+    types.Define<Turntable>("Turntable").Field("DegreesPerSecond", &Turntable::DegreesPerSecond);
+    types.Define<SweepMotion>("SweepMotion")
+        .Field("Width", &SweepMotion::Width)
+        .Field("SecondsPerPass", &SweepMotion::SecondsPerPass);
+  });
+}
+
+}  // namespace dm
