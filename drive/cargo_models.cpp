@@ -138,8 +138,10 @@ SceneObject* Build(SceneObject& holder, const KindModel& k, const CargoBed& bed)
   float length = 0.0f;
   const glm::vec3 extent = Footprint(k, bed, length);
   const float gap = 0.03f;
-  const int columns = std::max(1, int((bed.Width * 0.96f + gap) / (extent.x + gap)));
-  const int rows = std::max(1, int((bed.Length() * 0.96f + gap) / (extent.z + gap)));
+  // A short load is centred on the bed rather than packed against one corner.
+  const int columns = std::min(k.MaxPieces, std::max(1, int((bed.Width * 0.96f + gap) / (extent.x + gap))));
+  const int rows = std::min((k.MaxPieces + columns - 1) / columns,
+                            std::max(1, int((bed.Length() * 0.96f + gap) / (extent.z + gap))));
   const float x0 = -0.5f * (columns * (extent.x + gap) - gap) + extent.x * 0.5f;
   const float zMid = (bed.RearZ + bed.FrontZ) * 0.5f;
   const float z0 = zMid - 0.5f * (rows * (extent.z + gap) - gap) + extent.z * 0.5f;

@@ -130,7 +130,7 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
                          [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
                            World::CountryPtr country = DriveWorldCountry(engine);
                            if (!country || !country->Roads().ShortestRoute(args[0], args[1]))
-                             return CommandResult::Failure("drive-route: no route from \"" + args[0] + "\" to \"" + args[1] + "\"");
+                             return CommandResult::Failure("no route from \"" + args[0] + "\" to \"" + args[1] + "\"");
                            GameController::StartingLocation = args[0];
                            GameController::DestinationLocation = args[1];
                            GameController::IsRestarting = false;
@@ -144,14 +144,14 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
         if (!args.empty()) {
           const auto value = ParseFiniteNumber(args[0]);
           if (!value || *value < 0.0 || *value > 86400.0)
-            return CommandResult::Failure("autodrive: TIMEOUT must be a number from 0 to 86400, not \"" + args[0] + "\"");
+            return CommandResult::Failure("TIMEOUT must be a number from 0 to 86400, not \"" + args[0] + "\"");
           timeout = *value;
         }
         PlayController* drive = engine.FindObjectOfType<PlayController>();
-        if (!drive) return CommandResult::Failure("autodrive: the scene \"PlayMode\" is not loaded");
+        if (!drive) return CommandResult::Failure("the scene \"PlayMode\" is not loaded");
         std::string why;
         const auto path = RouteToFinish(engine, *drive, &why);
-        if (!path) return CommandResult::Failure("autodrive: " + why);
+        if (!path) return CommandResult::Failure(why);
         VehicleController* truck = drive->Truck();
         if (auto* old = truck->Object().GetComponent<TruckAutopilot>()) truck->Object().RemoveComponent(old);
         auto* pilot = truck->Object().AddComponent<TruckAutopilot>();
@@ -183,12 +183,19 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
                                              {"metres", flown ? flown->PathLength() : 0.0f}}}}
                    .dump()
             << "\n";
-        if (!took)
-          return CommandResult::Failure("autodrive: the truck did not reach the finish in " +
-                                        (args.empty() ? std::string("900") : args[0]) + " s");
+        if (!took) {
+          std::string where;
+          if (t && flown) {
+            const glm::vec3 at = t->Object().GetTransform().Position();
+            where = "; it stands at x " + std::to_string(int(at.x)) + ", z " + std::to_string(int(at.z)) + ", " +
+                    std::to_string(int(flown->Progress())) + " of " + std::to_string(int(flown->PathLength())) + " m along";
+          }
+          return CommandResult::Failure("the truck did not reach the finish in " +
+                                        (args.empty() ? std::string("900") : args[0]) + " s" + where);
+        }
         // The save must hold exactly the gold before plus this delivery's.
         if (delivered && goldAfter != GoldAfterDelivery(goldBefore, drive->TotalJobGold))
-          return CommandResult::Failure("autodrive: the saved gold went from " + std::to_string(goldBefore) + " to " +
+          return CommandResult::Failure("the saved gold went from " + std::to_string(goldBefore) + " to " +
                                         std::to_string(goldAfter) + ", not by " + std::to_string(drive->TotalJobGold));
         return CommandResult::Success();
       });

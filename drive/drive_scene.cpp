@@ -173,10 +173,13 @@ void DecorateDriveTruck(SceneObject& truck) {
       look->Surface.Color = {0.08f, 0.08f, 0.09f, 1.0f};
     }
   for (SceneObject* kind : BuildCargoKinds(*holder, bed)) cargo->MyCargoItems.push_back(kind->Handle());
-  // Behind and above the truck's right rear corner, looking down at the bed.
+  // Behind and above the truck's right rear corner, looking down at the bed, aimed a little to
+  // the truck's left so that it stands on the right of the picture, beside the job list.
   SceneObject* view = engine.CreateObject("CargoSelectionCamera", &truck);
-  const glm::vec3 at(3.2f, bed.Deck + 2.4f, bed.RearZ - 3.6f);
-  const glm::vec3 look = glm::normalize(glm::vec3(0.0f, bed.Deck, (bed.RearZ + bed.FrontZ) * 0.5f) - at);
+  const glm::vec3 at(3.4f, bed.Deck + 2.6f, bed.RearZ - 4.6f);
+  const glm::vec3 middle(0.0f, bed.Deck, (bed.RearZ + bed.FrontZ) * 0.5f);
+  const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), middle - at));
+  const glm::vec3 look = glm::normalize(middle - right * 2.4f - at);
   view->GetTransform().SetLocalPosition(at);
   view->GetTransform().SetLocalRotation(LookRotation(look));
   auto* camera = view->AddComponent<Camera>();

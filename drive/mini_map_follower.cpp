@@ -1,6 +1,6 @@
 #include "drive/mini_map_follower.h"
 
-#include <glm/gtc/quaternion.hpp>
+#include <cmath>
 
 #include "drive/world/world_builder.h"
 #include "platform/engine/scene_object.h"
@@ -9,6 +9,8 @@
 namespace dm {
 
 void MiniMapFollower::OnCreate() {
+  const glm::vec3 own = glm::eulerAngles(GetTransform().Rotation());
+  tilt_ = glm::quat(glm::vec3(own.x, 0.0f, own.z));
   // The mini-map sees the ground and its own marks and route lines.
   if (SceneObject* camera = MiniMapCamera.Get())
     if (Camera* view = camera->GetComponent<Camera>()) view->CullingMask = 0xFFFFFFFFu & ~(1u << 5);
@@ -45,12 +47,11 @@ void MiniMapFollower::OnFrame() {
   if (!player) return;
   const glm::vec3 at = player->GetTransform().Position();
   Transform& rig = GetTransform();
-  const glm::vec3 own = glm::eulerAngles(rig.Rotation());
   // The truck's heading: the yaw of its forward axis.
   const glm::vec3 ahead = player->GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
   const float yaw = std::atan2(ahead.x, ahead.z);
   rig.SetPositionAndRotation({at.x, FollowerHeight, at.z - Distance_Between_Player_And_Follower},
-                             glm::quat(glm::vec3(0.0f, yaw, 0.0f)) * glm::quat(glm::vec3(own.x, 0.0f, own.z)));
+                             glm::quat(glm::vec3(0.0f, yaw, 0.0f)) * tilt_);
 }
 
 }  // namespace dm

@@ -3,6 +3,8 @@
 // truck's heading, and steps through three zooms (Top -> Near -> Far -> Top).
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 
@@ -23,6 +25,11 @@ class MiniMapFollower final : public Component {
 
   void OnCreate() override;
   void OnFrame() override;
+
+ private:
+  // The rig's own tilt, taken once from the scene: angles read back from a rotation each
+  // frame are ambiguous past a quarter turn of heading.
+  glm::quat tilt_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace dm

@@ -22,6 +22,12 @@
 
 namespace dm {
 
+void ShowParkingGauge(Image& gauge, bool shown) {
+  gauge.SetEnabled(shown);
+  // Its caption comes and goes with it.
+  for (Text* caption : gauge.Object().GetComponentsInChildren<Text>(true)) caption->SetEnabled(shown);
+}
+
 void ShowObject(ObjectHandle handle, bool active) {
   if (SceneObject* object = handle.Get()) object->SetActive(active);
 }
@@ -68,6 +74,12 @@ void PlayController::ResolveLists() {
   ToCountryTexts = ResolveComponents<Text>(engine, ToCountryTextsPaths);
   RewardAmountText = ResolveComponents<Text>(engine, RewardAmountTextPaths);
   TotalCashText = ResolveComponents<Text>(engine, TotalCashTextPaths);
+  // No card is picked yet: every card's outlines start off.
+  for (const auto& handle : jobDetails)
+    if (JobDetail* card = handle.Get())
+      for (std::size_t i = 0; i < 2; ++i)
+        if (SceneObject* child = card->Object().GetChild(i))
+          if (Outline* outline = child->GetComponent<Outline>()) outline->SetEnabled(false);
   MiniMapBigLocations.clear();
   for (const std::string& path : MiniMapBigLocationsPaths)
     if (SceneObject* object = engine.Find(path)) MiniMapBigLocations.push_back(object->Handle());
@@ -75,7 +87,7 @@ void PlayController::ResolveLists() {
 
 void PlayController::OnCreate() {
   ResolveLists();
-  if (Image* parking = ParkingImage.Get()) parking->SetEnabled(false);
+  if (Image* parking = ParkingImage.Get()) ShowParkingGauge(*parking, false);
   GetEngine().SetTimeScale(1.0);
   Platform::ReclaimMemory();
   StartSequence("StartingCo");
@@ -131,7 +143,10 @@ Sequence PlayController::StartingCo() {
   co_await WaitRealSeconds(2.0);
   // C9
   ShowObject(LoadingPanel, false);
-  ShowObject(PlayPanel, true);
+  // A truck put down in the cargo trigger has opened the job list already; the driving
+  // panel waits behind it until the mode is chosen.
+  const auto open = [](ObjectHandle panel) { return panel.Get() && panel.Get()->ActiveSelf(); };
+  if (!open(JobCargoSelectionPanel) && !open(ModeSelectionPanel)) ShowObject(PlayPanel, true);
   WriteText(LoadingText, "LOADING JOB");
   for (ObjectHandle handle : MiniMapBigLocations) {
     SceneObject* label = handle.Get();

@@ -105,5 +105,7 @@ class PlayController final : public Component, public VehicleGameHooks {
 // Shows or hides a handle's object; a null handle does nothing.
 void ShowObject(ObjectHandle handle, bool active);
 void WriteText(ComponentHandle<Text> text, const std::string& content);
+// The parking gauge's image and the captions under it.
+void ShowParkingGauge(Image& gauge, bool shown);
 
 }  // namespace dm

@@ -35,14 +35,14 @@ Sequence PlayController::OnJobCompleteCo() {
 
   ShowObject(PlayPanel, false);
   Image* parking = ParkingImage.Get();
-  if (parking) parking->SetEnabled(true);
+  if (parking) ShowParkingGauge(*parking, true);
   while (parking && parking->FillAmount() < 1.0f) {
     co_await WaitRealSeconds(0.0001);
     parking = ParkingImage.Get();
     if (parking) parking->SetFillAmount(parking->FillAmount() + 0.01f);
   }
   co_await WaitRealSeconds(1.0);
-  if (Image* image = ParkingImage.Get()) image->SetEnabled(false);
+  if (Image* image = ParkingImage.Get()) ShowParkingGauge(*image, false);
   ShowObject(LoadingPanel, true);
   co_await WaitRealSeconds(0.5);
   AdsManager::Instance()->ShowInterstitial();
