@@ -5,6 +5,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
+#include "platform/physics/heightfield_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -20,6 +22,52 @@ float WrapAngle(float a) {
 }
 
 }  // namespace
+
+// Whether a solid obstacle stands within `reach` metres along the truck's heading turned by
+// `turn`: buildings, trees, rocks and parked things. The ground and light bodies that a truck
+// simply pushes over (fence panels, signposts) do not count.
+bool TruckAutopilot::Blocked(float turn, float reach) const {
+  const PhysicsWorld* physics = PhysicsWorld::For(GetEngine());
+  const auto* truck = Object().GetComponent<VehicleController>();
+  if (!physics || !truck) return false;
+  const Transform& t = Object().GetTransform();
+  const glm::vec3 up = t.Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::vec3 ahead = glm::angleAxis(turn, up) * (t.Rotation() * glm::vec3(0.0f, 0.0f, 1.0f));
+  const glm::vec3 right = glm::normalize(glm::cross(up, ahead));
+  for (float side : {-1.0f, 0.0f, 1.0f}) {
+    const glm::vec3 from = t.Position() + up * 1.1f + ahead * 2.6f + right * side * 1.0f;
+    for (const RaycastHit& hit : physics->RaycastAll(from, ahead, reach)) {
+      if (hit.Body == truck->Body() || !hit.HitCollider) continue;
+      if (dynamic_cast<const HeightfieldCollider*>(hit.HitCollider)) continue;
+      if (hit.Body && !hit.Body->IsKinematic() && hit.Body->Mass() < 400.0f) continue;
+      if (hit.Object && (hit.Object->CompareTag("Cargo") || hit.Object->CompareTag("cargo"))) continue;
+      return true;
+    }
+  }
+  return false;
+}
+
+float TruckAutopilot::Avoid(float error, float kmh) {
+  const float reach = std::clamp(9.0f + std::abs(kmh) * 0.35f, 9.0f, 22.0f);
+  if (!Blocked(error, reach)) {
+    detourSeconds_ = std::max(0.0, detourSeconds_ - GetEngine().Time().FixedDeltaTime);
+    return detourSeconds_ > 0.0 ? detour_ : 0.0f;
+  }
+  // The nearest free way round, on the side taken last time first, so it does not waver.
+  const float side = detour_ < 0.0f ? -1.0f : 1.0f;
+  for (float degrees : {12.0f, 24.0f, 36.0f, 50.0f, 65.0f, 80.0f})
+    for (float sign : {side, -side}) {
+      const float turn = glm::radians(degrees) * sign;
+      if (!Blocked(error + turn, reach)) {
+        detour_ = turn;
+        detourSeconds_ = 1.0;
+        return turn;
+      }
+    }
+  detour_ = glm::radians(80.0f) * side;
+  detourSeconds_ = 1.0;
+  return detour_;
+}
 
 void TruckAutopilot::Measure() {
   along_.assign(Path.size(), 0.0f);
@@ -123,6 +171,7 @@ void TruckAutopilot::OnPhysicsStep() {
   const float lookahead = std::clamp(5.0f + std::abs(kmh) * 0.22f, 6.0f, 16.0f);
   const glm::vec2 target = PointAt(progress_ + lookahead) - position;
   const float error = WrapAngle(std::atan2(target.x, target.y) - heading);
+  const float detour = Avoid(error, kmh);
   const float maxSteer = glm::radians(truck->MaxSteerAngle);
 
   // How fast: slower the more the road turns in the next stretch, in mud and water, near the end.
@@ -137,7 +186,8 @@ void TruckAutopilot::OnPhysicsStep() {
   targetKmh_ = want;
 
   DriverInput input;
-  input.Steer = std::clamp(error / maxSteer * 1.2f, -1.0f, 1.0f);
+  input.Steer = std::clamp((error + detour) / maxSteer * 1.2f, -1.0f, 1.0f);
+  if (detour != 0.0f) want = std::min(want, 14.0f);
   const float gap = want - kmh;
   if (gap > 0.0f) input.Throttle = std::clamp(0.25f + gap * 0.08f, 0.0f, 1.0f);
   else if (gap < -3.0f) input.Brake = std::clamp(-gap * 0.06f, 0.0f, 1.0f);

@@ -2,6 +2,7 @@
 // A driver for tests and benchmarks: it steers the truck along a line of points (the route
 // to the finish) through the truck's own inputs (throttle, brake, steering), looking ahead
 // further the faster it goes, and slows for bends, mud and water ahead and for the finish.
+// Solid obstacles in the way (a building across a yard) are passed on the nearer free side.
 #include <functional>
 #include <vector>
 
@@ -39,6 +40,9 @@ class TruckAutopilot final : public Component {
   float Bend(float from, float to) const;  // radians turned along that stretch
   void Track(glm::vec2 position);
   void Recover(VehicleController& truck, double dt, float kmh);
+  bool Blocked(float turn, float reach) const;
+  // The turn (radians) added to the way ahead to pass an obstacle there; 0 when clear.
+  float Avoid(float error, float kmh);
 
   std::vector<float> along_;
   float progress_ = 0.0f;
@@ -46,6 +50,8 @@ class TruckAutopilot final : public Component {
   bool arrived_ = false;
   double stuckSeconds_ = 0.0;
   double reversingSeconds_ = 0.0;
+  float detour_ = 0.0f;
+  double detourSeconds_ = 0.0;
 };
 
 }  // namespace dm
