@@ -10,6 +10,7 @@
 #include "startup/startup_scenes.h"
 #ifdef DM_HAVE_TEST_DRIVE
 #include "tools/test_drive/test_drive_scene.h"
+#include "tools/test_drive/world_preview_scene.h"
 #endif
 
 namespace dm {
@@ -37,6 +38,7 @@ GameDescription DunmarrowGame() {
     RegisterStartupScenes(engine);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveScene(engine);
+    RegisterWorldPreviewScene(engine);
 #endif
   };
   game.RegisterAutomation = [](AutomationDriver& driver) {
@@ -44,6 +46,7 @@ GameDescription DunmarrowGame() {
     RegisterSceneAutomation(driver);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveAutomation(driver);
+    RegisterWorldPreviewAutomation(driver);
 #endif
     driver.RegisterQuery("save", [](const AutomationDriver::Arguments&) { return SaveRecordJson(); });
   };
