@@ -313,6 +313,8 @@ struct Away {
   const char* name;
 };
 
+void PrintTo(const Away& away, std::ostream* out) { *out << away.name; }
+
 class LifeCycleTest : public WindowTest, public ::testing::WithParamInterface<Away> {};
 
 SDL_Event WindowEventFor(Uint8 id, Uint32 windowId) {
@@ -339,7 +341,7 @@ TEST_P(LifeCycleTest, TheGameStandsStillAwayAndResumesWhereItWas) {
       for (Uint32 type : away.leave) {
         SDL_Event event{};
         if (type > SDL_WINDOWEVENT) {
-          event = WindowEventFor(static_cast<Uint8>(type - SDL_WINDOWEVENT), windowId);
+          event = WindowEventFor(static_cast<Uint8>(type - Uint32{SDL_WINDOWEVENT}), windowId);
         } else {
           event.type = type;
         }
@@ -386,7 +388,7 @@ TEST_P(LifeCycleTest, TheGameStandsStillAwayAndResumesWhereItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Window, LifeCycleTest,
     ::testing::Values(Away{{SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}, 0, "the phone's background"},
-                      Away{{SDL_WINDOWEVENT + SDL_WINDOWEVENT_MINIMIZED}, SDL_WINDOWEVENT_RESTORED, "minimised"}),
+                      Away{{Uint32{SDL_WINDOWEVENT} + Uint32{SDL_WINDOWEVENT_MINIMIZED}}, SDL_WINDOWEVENT_RESTORED, "minimised"}),
     [](const ::testing::TestParamInfo<Away>& info) { return info.index == 0 ? std::string("Background") : std::string("Minimised"); });
 
 }  // namespace
