@@ -1,5 +1,7 @@
 #include "platform/window/sdl_window.h"
 
+#include <epoxy/gl.h>
+
 #include "platform/engine/log.h"
 
 namespace dm {
@@ -73,6 +75,11 @@ bool SdlWindow::OpenAs(const std::string& title, int width, int height, bool ful
   }
   kind_ = kind;
   SDL_GL_MakeCurrent(window_, context_);
+  const auto text = [](GLenum name) {
+    const GLubyte* value = glGetString(name);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
+  };
+  Log::Info("window", "GL: " + text(GL_VERSION) + " | " + text(GL_RENDERER));
   // Late frames tear rather than stall a whole refresh when the driver allows it.
   const bool vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync) Log::Info("window", "no vsync; frames are paced by the host");

@@ -34,6 +34,8 @@ struct RendererFixture : ::testing::Test {
     std::string error;
     ASSERT_TRUE(gl.Open(480, 270, &error)) << error;
     ASSERT_TRUE(renderer.Initialize(&error)) << error;
+    // The ES run of these tests must really draw on ES, or it proves nothing.
+    ASSERT_EQ(renderer.IsEmbeddedContext(), ChooseGlContext(false) == GlContextKind::Embedded);
     std::filesystem::create_directories(OutputDir);
   }
   void TearDown() override {
