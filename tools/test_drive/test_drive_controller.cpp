@@ -14,8 +14,8 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "tools/test_drive/test_drive_layout.h"
 #include "tools/test_drive/test_drive_terrain.h"
-#include "tools/test_drive/test_drive_world.h"
 #include "drive/world/world_country.h"
+#include "tools/test_drive/test_drive_world.h"
 
 namespace dm {
 namespace {
@@ -42,20 +42,20 @@ void StandAt(SceneObject& truck, glm::vec3 position, glm::vec3 normal, float hea
 
 }  // namespace
 
-void TestDriveController::OnCreate() {
-  if (const TestDriveWorld* world = World.Get()) {
-    Truck = world->Truck;
-    Camera = world->Camera;
-    Terrain = world->Terrain;
-  }
-}
-
 void PlaceTruckOnGround(SceneObject& truck, const TestDriveTerrain& terrain, glm::vec2 xz, float headingDegrees) {
   StandAt(truck, {xz.x, terrain.HeightAt(xz), xz.y}, terrain.NormalAt(xz), headingDegrees);
 }
 
 void PlaceTruckOnGround(SceneObject& truck, const World::Country& country, glm::vec2 xz, float headingDegrees) {
   StandAt(truck, {xz.x, country.HeightAt(xz), xz.y}, country.NormalAt(xz), headingDegrees);
+}
+
+void TestDriveController::OnCreate() {
+  if (const TestDriveWorld* world = Generated.Get()) {
+    Truck = world->Truck;
+    Camera = world->Camera;
+    Terrain = world->Terrain;
+  }
 }
 
 VehicleController* TestDriveController::TruckController() const {

@@ -52,7 +52,7 @@ class TestDriveController final : public Component {
 
   // What the world generator made; the truck, camera and ground are taken from it when the
   // controller is created.
-  ComponentHandle<TestDriveWorld> World;
+  ComponentHandle<TestDriveWorld> Generated;
   ObjectHandle Truck;
   ComponentHandle<VehicleCamera> Camera;
   std::shared_ptr<const TestDriveTerrain> Terrain;

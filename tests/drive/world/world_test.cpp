@@ -141,8 +141,8 @@ TEST(WorldMap, ThePictureShowsRoadsWaterAndLocations) {
 class WorldScene : public ::testing::Test {
  protected:
   WorldScene() : preferences_(PreferenceStore::OpenInMemory()) {
-    PreferenceStore::SetCurrent(preferences_.get());
     engine_ = std::make_unique<Engine>(clock_);
+    PreferenceStore::Give(*engine_, preferences_.get());
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     audio_ = std::make_unique<AudioSystem>(*engine_, nullptr);
     RegisterWorldResources(*engine_, TheCountry());
@@ -155,7 +155,6 @@ class WorldScene : public ::testing::Test {
     audio_.reset();
     physics_.reset();
     engine_.reset();
-    PreferenceStore::SetCurrent(nullptr);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
