@@ -13,6 +13,7 @@
 #include "startup/startup_scenes.h"
 #ifdef DM_HAVE_TEST_DRIVE
 #include "tools/test_drive/test_drive_scene.h"
+#include "tools/test_drive/world_preview_scene.h"
 #endif
 
 namespace dm {
@@ -41,6 +42,7 @@ GameDescription DunmarrowGame() {
     RegisterMenuScene(engine);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveScene(engine);
+    RegisterWorldPreviewScene(engine);
 #endif
   };
   game.RegisterAutomation = [](AutomationDriver& driver) {
@@ -50,6 +52,7 @@ GameDescription DunmarrowGame() {
     RegisterSceneAutomation(driver);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveAutomation(driver);
+    RegisterWorldPreviewAutomation(driver);
 #endif
     driver.RegisterQuery("save", [](const AutomationDriver::Arguments&) { return SaveRecordJson(); });
   };

@@ -26,13 +26,9 @@ struct Quiet {
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::OpenInMemory();
   Quiet() {
     Log::SetSink([](Log::Level, std::string_view, std::string_view) {});
-    PreferenceStore::SetCurrent(prefs.get());
     RegisterStartupSceneTypes();
   }
-  ~Quiet() {
-    PreferenceStore::SetCurrent(nullptr);
-    Log::SetSink({});
-  }
+  ~Quiet() { Log::SetSink({}); }
 };
 
 template <class Build>
@@ -42,6 +38,7 @@ void BuildEachIteration(benchmark::State& state, Build build) {
     state.PauseTiming();
     SimulatedClock clock;
     auto engine = std::make_unique<Engine>(clock);
+    PreferenceStore::Give(*engine, quiet.prefs.get());
     state.ResumeTiming();
     {
       Engine::BuildScope scope(*engine);

@@ -49,7 +49,7 @@ struct InstanceData {
   float Model[16];
   float Color[4];
   float Emissive[4];  // rgb; w 1 when unlit
-  float Params[4];    // x roughness, y receives shadows
+  float Params[4];    // x roughness, y receives shadows, z detail scale (0 none), w ripples
 };
 
 }  // namespace dm

@@ -7,6 +7,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 namespace dm {
 
@@ -16,6 +17,15 @@ struct Material {
   bool Transparent = false;
   float Roughness = 0.8f;     // 0 glossy .. 1 matte
   bool Unlit = false;
+  // Ground detail: three grey patterns in the map's red, green and blue, tiled over the world's
+  // x and z every 1 / DetailScale metres (and once more, coarser, to hide the repeat), mixed by
+  // the mesh's texture coordinates (u: green's share, v: blue's; red takes the rest) and
+  // multiplied into the colour around 1. Lit opaque surfaces only.
+  TexturePtr Detail;
+  float DetailScale = 0.5f;
+  // Water: the surface's normal rocks with small moving waves of this slope (0 still, about
+  // 0.1 a breezy lake), so the sky's and the sun's reflections move over it.
+  float Ripples = 0.0f;
 };
 
 class MeshRenderer : public Component {

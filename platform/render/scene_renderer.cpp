@@ -94,9 +94,56 @@ InstanceData MakeInstance(const RenderItem& item) {
   d.Emissive[3] = s.Unlit ? 1.0f : 0.0f;
   d.Params[0] = std::clamp(s.Roughness, 0.0f, 1.0f);
   d.Params[1] = item.Renderer->ReceiveShadows ? 1.0f : 0.0f;
-  d.Params[2] = d.Params[3] = 0.0f;
+  d.Params[2] = s.Detail && !s.Transparent ? std::max(s.DetailScale, 1e-4f) : 0.0f;
+  d.Params[3] = std::max(s.Ripples, 0.0f);
   return d;
 }
+
+// Materials' detail maps on the GPU, uploaded once per texture and Version, released when the
+// texture is gone.
+class GpuTextureCache {
+ public:
+  ~GpuTextureCache() {
+    for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.Name);
+  }
+  GLuint Get(const TexturePtr& texture) {
+    if (!texture || texture->Width <= 0 || texture->Height <= 0 ||
+        texture->Pixels.size() < std::size_t(texture->Width) * std::size_t(texture->Height) * 4)
+      return 0;
+    Entry& entry = entries_[texture.get()];
+    if (entry.Name && entry.Version == texture->Version && !entry.Source.expired()) return entry.Name;
+    if (!entry.Name) glGenTextures(1, &entry.Name);
+    glBindTexture(GL_TEXTURE_2D, entry.Name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width, texture->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->Pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    entry.Version = texture->Version;
+    entry.Source = texture;
+    return entry.Name;
+  }
+  void Prune() {
+    for (auto it = entries_.begin(); it != entries_.end();)
+      if (it->second.Source.expired()) {
+        glDeleteTextures(1, &it->second.Name);
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+  }
+
+ private:
+  struct Entry {
+    GLuint Name = 0;
+    std::uint32_t Version = 0;
+    std::weak_ptr<const Texture> Source;
+  };
+  std::map<const Texture*, Entry> entries_;
+};
 
 }  // namespace
 
@@ -111,6 +158,7 @@ struct SceneRenderer::Impl {
   GLuint InstanceBuffer = 0;
   GLuint EmptyVertexArray = 0;
   GpuMeshCache Meshes;
+  GpuTextureCache Textures;
   RenderTarget MainTarget;
   RenderTarget ResolveTarget;  // GLES only: samples resolve here first (see Render)
   std::map<std::string, std::unique_ptr<RenderTarget>, std::less<>> TextureTargets;
@@ -127,9 +175,11 @@ struct SceneRenderer::Impl {
     GpuMesh* Mesh;
     std::size_t Item;
     float Key;  // distance for transparent sorting
+    GLuint Detail = 0;  // the material's detail map, 0 for none
   };
   std::vector<Draw> Draws;
   std::vector<GpuMesh*> ItemMeshes;  // per Scene.Items entry, resolved (and uploaded) once a frame
+  std::vector<GLuint> ItemDetails;   // and its detail map
   long long FrameNumber = 0;
   int DrawCalls = 0;
   long long Triangles = 0;
@@ -166,6 +216,7 @@ bool SceneRenderer::Impl::Initialize(std::string* error) {
   for (const GlProgram* p : {&Lit, &Shadow, &Sky}) p->BindBlock("Frame", Shaders::FrameBlockBinding);
   Lit.BindBlock("LocalLights", Shaders::LocalLightsBlockBinding);
   Lit.BindSampler("uShadowMap", Shaders::ShadowMapUnit);
+  Lit.BindSampler("uDetail", Shaders::DetailUnit);
   glUseProgram(0);
   glGenBuffers(1, &FrameBuffer);
   glBindBuffer(GL_UNIFORM_BUFFER, FrameBuffer);
@@ -216,21 +267,31 @@ void SceneRenderer::Impl::UploadLamps(const CameraView& view) {
   glBindBufferBase(GL_UNIFORM_BUFFER, Shaders::LocalLightsBlockBinding, LampBuffer);
 }
 
-// Draws Draws[first, last), merging neighbours that share a mesh into one instanced call.
+// Draws Draws[first, last), merging neighbours that share a mesh and a detail map into one
+// instanced call.
 void SceneRenderer::Impl::DrawBatches(std::size_t first, std::size_t last) {
   if (first >= last) return;
   {
     PrepareTimer timer(PrepareMs);
     Instances.clear();
-    for (std::size_t i = first; i < last; ++i) Instances.push_back(MakeInstance(Scene.Items[Draws[i].Item]));
+    for (std::size_t i = first; i < last; ++i) {
+      Instances.push_back(MakeInstance(Scene.Items[Draws[i].Item]));
+      if (!Draws[i].Detail) Instances.back().Params[2] = 0.0f;  // no map to read (shadow pass, failed upload)
+    }
   }
   glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
   const auto bytes = static_cast<GLsizeiptr>(Instances.size() * sizeof(InstanceData));
   glBufferData(GL_ARRAY_BUFFER, bytes, Instances.data(), GL_STREAM_DRAW);  // new storage: no wait
   std::size_t begin = first;
+  GLuint boundDetail = 0;
   while (begin < last) {
     std::size_t end = begin + 1;
-    while (end < last && Draws[end].Mesh == Draws[begin].Mesh) ++end;
+    while (end < last && Draws[end].Mesh == Draws[begin].Mesh && Draws[end].Detail == Draws[begin].Detail) ++end;
+    if (Draws[begin].Detail != boundDetail) {
+      boundDetail = Draws[begin].Detail;
+      glActiveTexture(GL_TEXTURE0 + Shaders::DetailUnit);
+      glBindTexture(GL_TEXTURE_2D, boundDetail);
+    }
     GpuMesh& mesh = *Draws[begin].Mesh;
     glBindVertexArray(mesh.VertexArray);
     BindInstanceAttributes(static_cast<GLintptr>((begin - first) * sizeof(InstanceData)));
@@ -241,6 +302,10 @@ void SceneRenderer::Impl::DrawBatches(std::size_t first, std::size_t last) {
     begin = end;
   }
   glBindVertexArray(0);
+  if (boundDetail) {
+    glActiveTexture(GL_TEXTURE0 + Shaders::DetailUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
 }
 
 void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& light, glm::ivec2 size) {
@@ -346,14 +411,14 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
     if (!mesh) continue;
     const bool transparent = item.Renderer->Surface.Transparent;
     const glm::vec3 d = item.Centre - v.Eye;
-    Draws.push_back({mesh, i, transparent ? glm::dot(d, d) : -1.0f});
+    Draws.push_back({mesh, i, transparent ? glm::dot(d, d) : -1.0f, transparent ? 0u : ItemDetails[i]});
     if (!transparent) ++opaqueCount;
   }
   // Opaque first, grouped by mesh; then the transparent ones, farthest first.
   std::sort(Draws.begin(), Draws.end(), [](const Draw& a, const Draw& b) {
     const bool at = a.Key >= 0.0f, bt = b.Key >= 0.0f;
     if (at != bt) return bt;
-    if (!at) return a.Mesh < b.Mesh;
+    if (!at) return a.Detail != b.Detail ? a.Detail < b.Detail : a.Mesh < b.Mesh;
     return a.Key > b.Key;
   });
   }
@@ -430,10 +495,17 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
     PrepareTimer timer(PrepareMs);
     Scene.Collect(engine);
   }
-  if (FrameNumber % 120 == 0) Meshes.Prune();
+  if (FrameNumber % 120 == 0) {
+    Meshes.Prune();
+    Textures.Prune();
+  }
   // Uploads (first sight of a mesh, or a new Version) happen here, outside the timed passes.
   ItemMeshes.resize(Scene.Items.size());
-  for (std::size_t i = 0; i < Scene.Items.size(); ++i) ItemMeshes[i] = Meshes.Get(Scene.Items[i].Renderer->MeshData);
+  ItemDetails.resize(Scene.Items.size());
+  for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
+    ItemMeshes[i] = Meshes.Get(Scene.Items[i].Renderer->MeshData);
+    ItemDetails[i] = Textures.Get(Scene.Items[i].Renderer->Surface.Detail);
+  }
 
   if (Scene.Cameras.empty()) {
     // Interface-only screens (start-up, menus) show no world: no shadow map and no multisampled

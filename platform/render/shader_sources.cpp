@@ -86,13 +86,14 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmissive;   // rgb; w 1 when unlit
-layout(location = 10) in vec4 iParams;    // x roughness, y receives shadows
+layout(location = 10) in vec4 iParams;    // x roughness, y receives shadows, z detail scale, w ripples
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmissive;
 out vec4 vParams;
+out vec2 vUv;
 
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -107,19 +108,34 @@ void main() {
   vColor = aColor * iColor;
   vEmissive = iEmissive;
   vParams = iParams;
+  vUv = aUv;
   gl_Position = ViewProjection * world;
 }
 )GLSL";
 
 const char* const LitFragmentBody = R"GLSL(
 uniform sampler2DShadow uShadowMap;
+uniform sampler2D uDetail;
 
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmissive;
 in vec4 vParams;
+in vec2 vUv;
 out vec4 FragColor;
+
+// The detail map's three patterns mixed by the mesh's shares, at two scales; 1 on average.
+float Detail() {
+  vec2 p = vWorldPosition.xz * vParams.z;
+  vec3 fine = texture(uDetail, p).rgb;
+  vec3 coarse = texture(uDetail, p * 0.173 + vec2(0.37, 0.61)).rgb;
+  vec3 w = vec3(max(1.0 - vUv.x - vUv.y, 0.0), vUv.x, vUv.y);
+  float d = dot(w, fine * 0.65 + coarse * 0.35) / max(w.x + w.y + w.z, 1e-3);
+  // Fades towards the distance, where a pattern would only shimmer.
+  float fade = 1.0 - smoothstep(60.0, 220.0, length(vWorldPosition - CameraPosition.xyz));
+  return mix(1.0, 0.35 + 1.3 * d, fade);
+}
 
 const vec2 Poisson[12] = vec2[12](
   vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
@@ -159,6 +175,7 @@ float Specular(vec3 n, vec3 l, vec3 v, float shininess, float roughness) {
 
 void main() {
   vec3 albedo = ToLinear(vColor.rgb);
+  if (vParams.z > 0.0) albedo *= Detail();
   vec3 emissive = ToLinear(vEmissive.rgb);
   vec3 color;
   if (vEmissive.w > 0.5) {
@@ -166,6 +183,14 @@ void main() {
   } else {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    if (vParams.w > 0.0) {
+      // Two trains of small waves crossing, drifting with the seconds.
+      vec2 p = vWorldPosition.xz;
+      float t = Misc.z;
+      vec2 slope = vec2(cos(p.x * 0.9 + p.y * 0.2 + t * 1.7) + 0.6 * cos(p.x * 0.37 - p.y * 0.52 + t * 1.1),
+                        sin(p.y * 0.8 - p.x * 0.3 - t * 1.3) + 0.6 * sin(p.y * 0.41 + p.x * 0.29 + t * 0.9));
+      n = normalize(n + vParams.w * vec3(slope.x, 0.0, slope.y));
+    }
     vec3 l = SunDirection.xyz;
     vec3 v = normalize(CameraPosition.xyz - vWorldPosition);
     float wet = Misc.x;

@@ -23,5 +23,6 @@ constexpr unsigned InstanceColorLocation = 8, InstanceEmissiveLocation = 9, Inst
 constexpr unsigned FrameBlockBinding = 0;
 constexpr unsigned LocalLightsBlockBinding = 1;  // the lit meshes' and the particles' lamps
 constexpr int ShadowMapUnit = 0;
+constexpr int DetailUnit = 1;  // the material's detail map
 
 }  // namespace dm::Shaders

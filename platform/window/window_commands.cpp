@@ -242,6 +242,13 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
                          });
 
   driver.RegisterQuery("ui", [parts](const Arguments&) { return UiJson(parts); });
+  driver.RegisterQuery("render", [parts](const Arguments&) {
+    const SceneRenderer& scene = parts.Drawing.Scene();
+    return nlohmann::json{{"drawCalls", scene.DrawCalls()},
+                          {"triangles", scene.Triangles()},
+                          {"submitMs", std::round(scene.SubmitMilliseconds() * 100.0) / 100.0},
+                          {"prepareMs", std::round(scene.PrepareMilliseconds() * 100.0) / 100.0}};
+  });
 }
 
 }  // namespace dm

@@ -32,6 +32,7 @@ class WindowRenderSystem final : public EngineSystem {
   void Render() override;
 
   UiRenderer& Ui() { return ui_; }
+  const SceneRenderer& Scene() const { return scene_; }
   bool SceneReady() const { return sceneReady_; }
 
  private:

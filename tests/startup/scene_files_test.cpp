@@ -49,16 +49,13 @@ void BuildWelcomeInCode(Engine& engine) {
 
 struct StartupSceneFiles : ::testing::Test {
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::OpenInMemory();
-  StartupSceneFiles() {
-    PreferenceStore::SetCurrent(prefs.get());
-    RegisterStartupSceneTypes();
-  }
-  ~StartupSceneFiles() override { PreferenceStore::SetCurrent(nullptr); }
+  StartupSceneFiles() { RegisterStartupSceneTypes(); }
 
   // The tree as built, before any creation step has changed it.
-  static SceneJson Built(const std::function<void(Engine&)>& build) {
+  SceneJson Built(const std::function<void(Engine&)>& build) {
     SimulatedClock clock;
     Engine engine(clock);
+    PreferenceStore::Give(engine, prefs.get());
     SceneJson printed;
     {
       Engine::BuildScope scope(engine);

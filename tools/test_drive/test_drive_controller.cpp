@@ -14,6 +14,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "tools/test_drive/test_drive_layout.h"
 #include "tools/test_drive/test_drive_terrain.h"
+#include "drive/world/world_country.h"
 #include "tools/test_drive/test_drive_world.h"
 
 namespace dm {
@@ -24,11 +25,11 @@ constexpr double WeatherBlendSeconds = 1.5;
 
 }  // namespace
 
-void PlaceTruckOnGround(SceneObject& truck, const TestDriveTerrain& terrain, glm::vec2 xz, float headingDegrees) {
+namespace {
+
+void StandAt(SceneObject& truck, glm::vec3 position, glm::vec3 normal, float headingDegrees) {
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
-  const glm::quat rotation = glm::quat(up, terrain.NormalAt(xz)) *
-                             glm::angleAxis(glm::radians(headingDegrees), up);
-  const glm::vec3 position(xz.x, terrain.HeightAt(xz), xz.y);
+  const glm::quat rotation = glm::quat(up, normal) * glm::angleAxis(glm::radians(headingDegrees), up);
   auto* body = truck.GetComponent<Rigidbody>();
   if (body && body->IsSimulated()) {
     body->SetPose(position, rotation);
@@ -39,8 +40,18 @@ void PlaceTruckOnGround(SceneObject& truck, const TestDriveTerrain& terrain, glm
   }
 }
 
+}  // namespace
+
+void PlaceTruckOnGround(SceneObject& truck, const TestDriveTerrain& terrain, glm::vec2 xz, float headingDegrees) {
+  StandAt(truck, {xz.x, terrain.HeightAt(xz), xz.y}, terrain.NormalAt(xz), headingDegrees);
+}
+
+void PlaceTruckOnGround(SceneObject& truck, const World::Country& country, glm::vec2 xz, float headingDegrees) {
+  StandAt(truck, {xz.x, country.HeightAt(xz), xz.y}, country.NormalAt(xz), headingDegrees);
+}
+
 void TestDriveController::OnCreate() {
-  if (const TestDriveWorld* world = World.Get()) {
+  if (const TestDriveWorld* world = Generated.Get()) {
     Truck = world->Truck;
     Camera = world->Camera;
     Terrain = world->Terrain;
@@ -115,13 +126,15 @@ void TestDriveController::CycleTouchSteering() {
 
 void TestDriveController::PlaceTruck(glm::vec2 xz, float headingDegrees) {
   SceneObject* truck = Truck.Get();
-  if (!truck || !Terrain) return;
-  PlaceTruckOnGround(*truck, *Terrain, xz, headingDegrees);
+  if (!truck) return;
+  if (Terrain) PlaceTruckOnGround(*truck, *Terrain, xz, headingDegrees);
+  else if (Country) PlaceTruckOnGround(*truck, *Country, xz, headingDegrees);
+  else return;
   placedAt_ = truck->GetTransform().Position();
 }
 
 void TestDriveController::ResetTruck() {
-  PlaceTruck(TestDriveLayout::StartPoint, TestDriveLayout::StartHeadingDegrees);
+  PlaceTruck(Start, StartHeadingDegrees);
 }
 
 void TestDriveController::ApplySky() {

@@ -21,12 +21,16 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "tools/test_drive/test_drive_layout.h"
 
 namespace dm {
 
 class SceneObject;
 class TestDriveTerrain;
 class TestDriveWorld;
+namespace World {
+class Country;
+}
 class VehicleCamera;
 class VehicleController;
 
@@ -48,10 +52,15 @@ class TestDriveController final : public Component {
 
   // What the world generator made; the truck, camera and ground are taken from it when the
   // controller is created.
-  ComponentHandle<TestDriveWorld> World;
+  ComponentHandle<TestDriveWorld> Generated;
   ObjectHandle Truck;
   ComponentHandle<VehicleCamera> Camera;
   std::shared_ptr<const TestDriveTerrain> Terrain;
+  // The drive's world, when the scene is the world preview instead of the test drive's ground.
+  std::shared_ptr<const World::Country> Country;
+  // Where R puts the truck back.
+  glm::vec2 Start = TestDriveLayout::StartPoint;
+  float StartHeadingDegrees = TestDriveLayout::StartHeadingDegrees;
 
   // Does what the key does; false for a key that does nothing here.
   bool PressKey(std::string_view key);
@@ -90,5 +99,7 @@ class TestDriveController final : public Component {
 // Before the truck's body is simulated this only moves the object; afterwards it teleports
 // the body and stops it.
 void PlaceTruckOnGround(SceneObject& truck, const TestDriveTerrain& terrain, glm::vec2 xz, float headingDegrees);
+// The same on the ground of the drive's world.
+void PlaceTruckOnGround(SceneObject& truck, const World::Country& country, glm::vec2 xz, float headingDegrees);
 
 }  // namespace dm

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "platform/engine/graphic.h"
+#include "platform/engine/ui_effects.h"
+#include "platform/engine/ui_factory.h"
 #include "platform/render/quality_settings.h"
 #include "platform/sky/sky_system.h"
 #include "platform/vehicle/mobile_controller_mode.h"
@@ -30,6 +32,16 @@ const char* SteeringName(MobileControllerMode mode) {
     case MobileControllerMode::Tilt: return "tilt";
   }
   return "?";
+}
+
+SceneObject* Label(SceneObject* canvas, std::string name, float y, float height, std::string content, float size) {
+  SceneObject* object = Ui::CreateRect(canvas, std::move(name), {0.0f, 1.0f}, {18.0f, y}, {900.0f, height});
+  Text* text = Ui::AddText(object, std::move(content), size, Ui::Rgba(0xFFFFFF), TextAnchor::UpperLeft);
+  text->Wrap = false;
+  auto* shadow = object->AddComponent<Shadow>();
+  shadow->EffectColor = Ui::Rgba(0x000000, 0.7f);
+  shadow->EffectDistance = {1.5f, -1.5f};
+  return object;
 }
 
 }  // namespace
@@ -62,6 +74,15 @@ std::string TestDriveHud::StatusLine() const {
 
 void TestDriveHud::OnFrame() {
   if (Text* text = Status.Get()) text->Content = StatusLine();
+}
+
+TestDriveHud* BuildTestDriveHud(SceneObject* canvas, TestDriveController* controller) {
+  Label(canvas, "Help", -14.0f, 110.0f, TestDriveHud::HelpText, 19.0f);
+  SceneObject* status = Label(canvas, "Status", -124.0f, 60.0f, "", 19.0f);
+  auto* hud = canvas->AddComponent<TestDriveHud>();
+  hud->Status = status->GetComponent<Text>()->HandleAs<Text>();
+  if (controller) hud->Controller = controller->HandleAs<TestDriveController>();
+  return hud;
 }
 
 }  // namespace dm

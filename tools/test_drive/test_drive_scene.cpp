@@ -78,7 +78,7 @@ void RegisterTestDriveSceneTypes() {
     SceneTypes& types = SceneTypes::Shared();
     types.Define<TestDriveWorld>("TestDriveWorld");
     types.Define<TestDriveController>("TestDriveController")
-        .Ref("World", &TestDriveController::World)
+        .Ref("Generated", &TestDriveController::Generated)
         .Operation("CycleWeather", &TestDriveController::CycleWeather)
         .Operation("CycleTimeOfDay", &TestDriveController::CycleTimeOfDay)
         .Operation("CycleCamera", &TestDriveController::CycleCamera)

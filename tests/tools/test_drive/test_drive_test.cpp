@@ -11,7 +11,7 @@
 #include "platform/sky/sky_system.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "tests/tools/test_drive/test_drive_fixture.h"
-#include "tools/test_drive/mud_patch.h"
+#include "drive/world/mud_patch.h"
 #include "tools/test_drive/test_drive_layout.h"
 
 namespace dm::test {

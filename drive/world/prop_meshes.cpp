@@ -1,4 +1,4 @@
-#include "tools/test_drive/prop_meshes.h"
+#include "drive/world/prop_meshes.h"
 
 #include <cmath>
 #include <random>
@@ -83,6 +83,27 @@ MeshPtr Rock(std::uint32_t seed) {
       face(top[std::size_t(s)], bottom[std::size_t(s)], top[s1]);
       face(top[s1], bottom[std::size_t(s)], bottom[s1]);
     }
+  return Finish(mesh);
+}
+
+MeshPtr Roof(glm::vec3 size) {
+  auto mesh = std::make_shared<Mesh>();
+  const float w = 0.5f * size.x, h = size.y, l = 0.5f * size.z;
+  const glm::vec3 a(-w, 0.0f, -l), b(w, 0.0f, -l), top0(0.0f, h, -l), c(-w, 0.0f, l), d(w, 0.0f, l), top1(0.0f, h, l);
+  const auto quad = [&](glm::vec3 p, glm::vec3 q, glm::vec3 r, glm::vec3 s) {
+    const glm::vec3 n = glm::normalize(glm::cross(q - p, r - p));
+    const glm::vec3 centre = 0.25f * (p + q + r + s);
+    const glm::vec3 outward = glm::dot(n, centre - glm::vec3(0.0f, 0.3f * h, 0.0f)) < 0.0f ? -n : n;
+    Triangle(*mesh, {p, outward}, {q, outward}, {r, outward}, outward);
+    Triangle(*mesh, {p, outward}, {r, outward}, {s, outward}, outward);
+  };
+  quad(a, top0, top1, c);  // the -x slope
+  quad(b, d, top1, top0);  // the +x slope
+  for (float z : {-1.0f, 1.0f}) {
+    const glm::vec3 n(0.0f, 0.0f, z);
+    const glm::vec3 p0 = z < 0 ? a : c, p1 = z < 0 ? b : d, p2 = z < 0 ? top0 : top1;
+    Triangle(*mesh, {p0, n}, {p1, n}, {p2, n}, n);
+  }
   return Finish(mesh);
 }
 

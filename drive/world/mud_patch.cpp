@@ -1,4 +1,4 @@
-#include "tools/test_drive/mud_patch.h"
+#include "drive/world/mud_patch.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/test_drive/prop_parts.h"
+#include "drive/world/prop_parts.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"

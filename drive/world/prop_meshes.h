@@ -1,5 +1,5 @@
 #pragma once
-// Shapes the renderer's primitives lack: a cone for pine crowns and faceted boulders.
+// Shapes the renderer's primitives lack: a cone for pine crowns, faceted boulders and roofs.
 #include <cstdint>
 
 #include "platform/render/mesh.h"
@@ -11,5 +11,8 @@ MeshPtr Cone(float radius, float height, int segments = 16);
 // A lumpy boulder about one metre across (radius 0.5), flat faces, flattened underneath,
 // vertex colours a mottled grey. The same seed gives the same rock.
 MeshPtr Rock(std::uint32_t seed);
+// A gable roof: a triangular prism `size.x` wide (across the ridge), `size.y` high at the ridge
+// and `size.z` long, its base centred on the origin.
+MeshPtr Roof(glm::vec3 size);
 
 }  // namespace dm::PropMeshes
