@@ -46,6 +46,8 @@ std::string UsageText(const std::string& program) {
          "  --audio-capture FILE   also write everything the game sounds to a WAV file\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
+         "  --gles                 draw through OpenGL ES 3.0, as on phones (DM_GL_CONTEXT=es\n"
+         "                         in the environment does the same)\n"
          "  --verbose              log informational lines too\n"
          "  --pause-in-background  stop the game while its window is not focused\n"
          "  --scene NAME           start in scene NAME (\"TestDrive\": a developer's test drive,\n"
@@ -81,6 +83,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.Options.Headless = true;
     } else if (a == "--fullscreen") {
       line.Options.Fullscreen = true;
+    } else if (a == "--gles") {
+      line.Options.Gles = true;
     } else if (a == "--verbose") {
       line.Options.Verbose = true;
     } else if (a == "--pause-in-background") {

@@ -21,6 +21,13 @@ class AudioBackend {
   virtual void Process(std::span<const MixCommand> commands, double realTime) = 0;
   // Fades out and releases the output. Safe to call twice.
   virtual void Close() {}
+  // The app went to the background (true) or came back: the output stops and resumes where
+  // it was, without closing.
+  virtual void SetPaused(bool paused) { paused_ = paused; }
+  bool Paused() const { return paused_; }
+
+ private:
+  bool paused_ = false;
 };
 
 // No device: the game thread's clock still moves every source (a 0.4 s clip is playing for

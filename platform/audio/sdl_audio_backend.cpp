@@ -99,6 +99,11 @@ void SdlAudioBackend::Process(std::span<const MixCommand> commands, double) {
   impl_->Dropped.clear();
 }
 
+void SdlAudioBackend::SetPaused(bool paused) {
+  AudioBackend::SetPaused(paused);
+  if (impl_->Device != 0) SDL_PauseAudioDevice(impl_->Device, paused ? 1 : 0);
+}
+
 void SdlAudioBackend::Close() {
   if (impl_->Device) {
     MixCommand stopAll;

@@ -24,6 +24,7 @@ class SdlAudioBackend final : public AudioBackend {
   void Process(std::span<const MixCommand> commands, double realTime) override;
   // Fades every voice out, then closes the device.
   void Close() override;
+  void SetPaused(bool paused) override;
 
   // The name of the SDL audio driver in use ("pulseaudio", "alsa", "disk"...), or "".
   std::string DriverName() const;

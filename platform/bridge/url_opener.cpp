@@ -4,8 +4,10 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -87,6 +89,24 @@ void ReapFinished() {
   }
 }
 
+// The program's path on $PATH, or "" when no folder there has it executable. Looked up here
+// rather than left to posix_spawnp: where the spawn is a plain fork (user-mode emulators, some
+// older C libraries) a program that is not there shows only as a child exiting 127, too late to
+// tell the player.
+std::string FindOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "";
+  while (true) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    // An empty entry means the current folder, as the shell reads it.
+    const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (colon == std::string_view::npos) return {};
+    folders.remove_prefix(colon + 1);
+  }
+}
+
 // Starts xdg-open with the link as its one argument. Its standard input and output are
 // /dev/null, so nothing it or a browser prints lands in the automation driver's output.
 bool Launch(const std::string& url, std::string* error) {
@@ -108,8 +128,9 @@ bool Launch(const std::string& url, std::string* error) {
   std::string program = "xdg-open";
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
+  const std::string found = FindOnPath(program);
   pid_t pid = 0;
-  const int result = posix_spawnp(&pid, program.c_str(), &files, &attributes, argv, environ);
+  const int result = found.empty() ? ENOENT : posix_spawn(&pid, found.c_str(), &files, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
   if (result != 0) {

@@ -35,6 +35,7 @@ struct HostOptions {
   int WindowWidth = 1280;
   int WindowHeight = 720;
   bool Fullscreen = false;
+  bool Gles = false;                      // the window draws through OpenGL ES 3.0
   bool Verbose = false;
   bool PauseWhenUnfocused = false;        // the window stops its frames while in the background
   double HeadlessFrameSeconds = 1.0 / 60.0;  // simulated frame length

@@ -1,11 +1,13 @@
 #pragma once
-// The SDL window and its GL context: OpenGL 3.3 core (nothing beyond what GLES 3.0 offers is
-// used), double-buffered with vsync, high-DPI aware (the drawable may have more pixels than the
-// window has points).
+// The SDL window and its GL context: OpenGL 3.3 core or OpenGL ES 3.0 (the renderer uses
+// nothing beyond what ES 3.0 offers), double-buffered with vsync, high-DPI aware (the drawable
+// may have more pixels than the window has points).
 #include <string>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
+
+#include "platform/window/gl_context_kind.h"
 
 namespace dm {
 
@@ -16,8 +18,10 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // SDL's video subsystem must be initialised. false with a reason.
-  bool Open(const std::string& title, int width, int height, bool fullscreen, std::string* error);
+  // SDL's video subsystem must be initialised. A desktop context that cannot be had falls
+  // back to ES. false with a reason.
+  bool Open(const std::string& title, int width, int height, bool fullscreen, GlContextKind kind,
+            std::string* error);
   void Close();
 
   void Swap() { SDL_GL_SwapWindow(window_); }
@@ -30,9 +34,16 @@ class SdlWindow {
   // Drawable pixels per window point (2 on a doubled display).
   glm::vec2 PixelRatio() const;
   Uint32 Id() const { return SDL_GetWindowID(window_); }
+  Uint32 Flags() const { return SDL_GetWindowFlags(window_); }
+  // The kind of context the window got.
+  GlContextKind ContextKind() const { return kind_; }
 
  private:
+  bool OpenAs(const std::string& title, int width, int height, bool fullscreen, GlContextKind kind,
+              std::string* error);
+
   SDL_Window* window_ = nullptr;
+  GlContextKind kind_ = GlContextKind::Desktop;
   SDL_GLContext context_ = nullptr;
 };
 

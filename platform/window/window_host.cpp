@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/audio/audio_system.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/log.h"
 #include "platform/engine/platform_services.h"
@@ -68,7 +69,8 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
   SDL_SetHint(SDL_HINT_APP_NAME, game.Name.c_str());
   SdlWindow window;
   std::string error;
-  if (!window.Open(game.Name, options.WindowWidth, options.WindowHeight, options.Fullscreen, &error)) {
+  if (!window.Open(game.Name, options.WindowWidth, options.WindowHeight, options.Fullscreen,
+                   ChooseGlContext(options.Gles), &error)) {
     std::cerr << "dunmarrow: " << error << "\n";
     return 2;
   }
@@ -118,7 +120,7 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
     Log::Info("window", "start-up: " + startup.Text());
     if (then) then();
   };
-  WindowRunner runner({engine, window, input, *drawing, devices, clock}, runOptions);
+  WindowRunner runner({engine, window, input, *drawing, devices, clock, session->Audio().Backend()}, runOptions);
   const int code = session->Run(runner, game, [&](AutomationDriver& driver) {
     RegisterWindowCommands(driver, {window, input, *drawing});
   });

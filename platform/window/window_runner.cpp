@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/audio/audio_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/platform_services.h"
@@ -48,10 +49,21 @@ void WindowRunner::HandleEvent(const SDL_Event& event) {
     Platform::Quit();
     return;
   }
+  // A phone says "will enter" first and may stop the process right after it: act on the first.
+  if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERBACKGROUND) background_ = true;
+  if (event.type == SDL_APP_DIDENTERFOREGROUND) background_ = false;
   if (event.type == SDL_WINDOWEVENT) {
-    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
-    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
-    if (event.window.event == SDL_WINDOWEVENT_CLOSE) Platform::Quit();
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+      case SDL_WINDOWEVENT_CLOSE: Platform::Quit(); break;
+      default: break;
+    }
   }
   parts_.Devices.HandleEvent(event);
   if (Hotkey(event)) return;
@@ -63,20 +75,43 @@ void WindowRunner::Pump() {
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
-void WindowRunner::WaitWhileUnfocused() {
-  if (!options_.PauseWhenUnfocused || focused_ || QuitRequested()) return;
+bool WindowRunner::InBackground() const {
+  return background_ || minimised_ || (options_.PauseWhenUnfocused && unfocused_);
+}
+
+void WindowRunner::EnterBackground() {
+  // Progress and preferences are written the moment they change, so nothing is left to save
+  // here; what a phone may end now is only the frame loop.
   Log::Info("window", "paused while the window is in the background");
   parts_.RealClock.SetPaused(true);
-  SDL_Event event;
-  while (!focused_ && !QuitRequested())
-    if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(event);
+  parts_.Audio.SetPaused(true);
+  parts_.Input.FocusLost();
+  // Nobody is watching: the screen may sleep whatever the scene asked.
+  SDL_EnableScreenSaver();
+}
+
+void WindowRunner::LeaveBackground() {
+  Log::Info("window", "back in the foreground");
+  if (Platform::ScreenNeverSleeps()) SDL_DisableScreenSaver();
+  parts_.Audio.SetPaused(false);
   parts_.RealClock.SetPaused(false);
+  // The stall is not game time: the next frame measures from here.
+  lastPresent_ = -1.0;
+}
+
+void WindowRunner::WaitInBackground() {
+  if (!InBackground() || QuitRequested()) return;
+  EnterBackground();
+  SDL_Event event;
+  while (InBackground() && !QuitRequested())
+    if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(event);
+  LeaveBackground();
 }
 
 void WindowRunner::RunOneFrame() {
   parts_.Input.BeginFrame();
   Pump();
-  WaitWhileUnfocused();
+  WaitInBackground();
   parts_.GameEngine.RunFrame();
   parts_.Window.Swap();
   ++framesPresented_;

@@ -8,6 +8,7 @@
 
 namespace dm {
 
+class AudioBackend;
 class Engine;
 class GameDevices;
 class PausableClock;
@@ -24,6 +25,7 @@ class WindowRunner final : public FrameRunner {
     WindowRenderSystem& Drawing;
     GameDevices& Devices;
     PausableClock& RealClock;
+    AudioBackend& Audio;
   };
   WindowRunner(const Parts& parts, const WindowOptions& options) : parts_(parts), options_(options) {}
 
@@ -36,11 +38,19 @@ class WindowRunner final : public FrameRunner {
   void HandleEvent(const SDL_Event& event);
   // F11, Alt+Enter and F12; true when the key was one of them.
   bool Hotkey(const SDL_Event& event);
-  void WaitWhileUnfocused();
+  // A phone's life cycle, and a desktop's minimise: while the app is in the background no
+  // frame runs, game and real time stand still, the sound stops and the screen may sleep.
+  bool InBackground() const;
+  void WaitInBackground();
+  void EnterBackground();
+  void LeaveBackground();
 
   Parts parts_;
   WindowOptions options_;
-  bool focused_ = true;
+  // Each reason to stand still is set and cleared by its own events.
+  bool unfocused_ = false;   // counts only with PauseWhenUnfocused
+  bool minimised_ = false;   // minimised or hidden
+  bool background_ = false;  // the system sent the app to the background
   long long framesPresented_ = 0;
   double lastPresent_ = -1.0;
 };

@@ -29,6 +29,7 @@ struct GameRun {
 // Runs the game with `args` (after "--headless"), as the unprivileged user when asked.
 GameRun RunGame(const std::vector<std::string>& args, bool unprivileged = false) {
   std::vector<std::string> words = {DM_GAME_PATH, "--headless"};
+  if (const std::string emulator = DM_GAME_EMULATOR; !emulator.empty()) words.insert(words.begin(), emulator);
   words.insert(words.end(), args.begin(), args.end());
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return {};

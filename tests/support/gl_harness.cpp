@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/window/gl_context_kind.h"
 #include "tests/support/private_xvfb.h"
 
 namespace dm::test {
@@ -47,6 +48,8 @@ void EnsureDisplay() {
 }  // namespace
 
 bool GlHarness::Open(int width, int height, std::string* error, bool embedded) {
+  // DM_GL_CONTEXT=es puts every drawing test on ES, as the window host does for the game.
+  embedded = ChooseGlContext(embedded) == GlContextKind::Embedded;
   EnsureDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("no video (run under xvfb-run -a): ") + SDL_GetError();
@@ -58,6 +61,7 @@ bool GlHarness::Open(int width, int height, std::string* error, bool embedded) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   } else {
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "0");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

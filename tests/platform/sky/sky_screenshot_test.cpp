@@ -17,13 +17,15 @@
 #include "platform/render/render_environment.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/sky/sky_system.h"
+#include "platform/window/gl_context_kind.h"
 #include "tests/support/gl_harness.h"
 #include "tests/support/render_scenes.h"
 
 namespace dm::test {
 namespace {
 
-const std::filesystem::path OutputDir = std::filesystem::path(DM_BINARY_DIR) / "sky_output";
+const std::filesystem::path OutputDir =
+    std::filesystem::path(DM_BINARY_DIR) / (ChooseGlContext(false) == GlContextKind::Embedded ? "sky_output_es" : "sky_output");
 
 struct Region {
   int X0, Y0, X1, Y1;

@@ -8,10 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/audio/audio_system.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/platform_services.h"
@@ -54,6 +58,8 @@ struct WindowTest : ::testing::Test {
   TempFolder folder{"dm_window"};
   int plays = 0, options = 0, closes = 0, backs = 0;
   std::function<void(Engine&)> extraContent;
+  std::function<void(AutomationDriver&)> extraCommands;
+  Engine* engine = nullptr;
 
   void SetUp() override {
     std::string why;
@@ -106,10 +112,12 @@ struct WindowTest : ::testing::Test {
     game.Version = "0";
     game.FirstScene = "Menu";
     game.RegisterScenes = [this](Engine& engine) {
+      this->engine = &engine;
       engine.RegisterScene("Menu", [this](Engine& e) { BuildMenu(e); });
     };
     // What the game's loading screen does, and what the desktop sees of it.
-    game.RegisterAutomation = [](AutomationDriver& driver) {
+    game.RegisterAutomation = [this](AutomationDriver& driver) {
+      if (extraCommands) extraCommands(driver);
       driver.RegisterCommand("never-sleep", "never-sleep true|false", [](const AutomationDriver::Arguments& args, std::ostream&) {
         Platform::SetScreenNeverSleeps(!args.empty() && args[0] == "true");
         return CommandResult::Success();
@@ -294,6 +302,94 @@ TEST_F(WindowTest, TheGameDecidesWhetherTheScreenMaySleep) {
   EXPECT_EQ(Run({"expect-screensaver off"}), 0);
   Platform::SetScreenNeverSleeps(false);
 }
+
+// What the phone's system does to the app, by the events SDL turns it into: the app goes to the
+// background (or its window is minimised), the loop stands still with the sound stopped and the
+// screen free to sleep, and it comes back to the scene's own rule with time picking up where it
+// stopped. The system's part runs on a thread of its own, as it does on a phone.
+struct Away {
+  std::vector<Uint32> leave;  // events that send the app away (window events as SDL_WINDOWEVENT + id)
+  Uint8 returnWindowEvent = 0;  // 0: SDL_APP_DIDENTERFOREGROUND brings it back
+  const char* name;
+};
+
+void PrintTo(const Away& away, std::ostream* out) { *out << away.name; }
+
+class LifeCycleTest : public WindowTest, public ::testing::WithParamInterface<Away> {};
+
+SDL_Event WindowEventFor(Uint8 id, Uint32 windowId) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = id;
+  event.window.windowID = windowId;
+  return event;
+}
+
+TEST_P(LifeCycleTest, TheGameStandsStillAwayAndResumesWhereItWas) {
+  const Away away = GetParam();
+  constexpr double kAwaySeconds = 0.6;
+  std::atomic<bool> screenMaySleepAway{false}, audioPausedAway{false}, framesRanAway{true};
+  std::atomic<bool> audioPausedAfter{true};
+  std::thread system;
+  double realBefore = 0.0, realAfter = 0.0;
+  std::chrono::steady_clock::time_point wallBefore, wallAfter;
+  extraCommands = [&](AutomationDriver& driver) {
+    driver.RegisterCommand("go-away", "go-away", [&](const AutomationDriver::Arguments&, std::ostream&) {
+      realBefore = engine->Time().RealTime;
+      wallBefore = std::chrono::steady_clock::now();
+      const Uint32 windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+      for (Uint32 type : away.leave) {
+        SDL_Event event{};
+        if (type > SDL_WINDOWEVENT) {
+          event = WindowEventFor(static_cast<Uint8>(type - Uint32{SDL_WINDOWEVENT}), windowId);
+        } else {
+          event.type = type;
+        }
+        SDL_PushEvent(&event);
+      }
+      const long long frames = engine->Time().FrameCount;
+      system = std::thread([&, frames, windowId] {
+        std::this_thread::sleep_for(std::chrono::duration<double>(kAwaySeconds));
+        screenMaySleepAway = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+        audioPausedAway = engine->GetSystem<AudioSystem>()->Backend().Paused();
+        framesRanAway = engine->Time().FrameCount > frames + 1;
+        SDL_Event back{};
+        if (away.returnWindowEvent) back = WindowEventFor(away.returnWindowEvent, windowId);
+        else back.type = SDL_APP_DIDENTERFOREGROUND;
+        SDL_PushEvent(&back);
+      });
+      return CommandResult::Success();
+    });
+    driver.RegisterCommand("came-back", "came-back", [&](const AutomationDriver::Arguments&, std::ostream&) {
+      realAfter = engine->Time().RealTime;
+      wallAfter = std::chrono::steady_clock::now();
+      audioPausedAfter = engine->GetSystem<AudioSystem>()->Backend().Paused();
+      return CommandResult::Success();
+    });
+  };
+  Platform::SetScreenNeverSleeps(false);
+  // The drive keeps the screen awake; away it may sleep; back, the drive's rule holds again.
+  EXPECT_EQ(Run({"never-sleep true", "advance 0.1", "go-away", "advance 0.2", "came-back", "expect-screensaver off",
+                 "pointer-click Canvas/Play", "advance 0.1"}),
+            0);
+  if (system.joinable()) system.join();
+  Platform::SetScreenNeverSleeps(false);
+  EXPECT_TRUE(screenMaySleepAway) << away.name;
+  EXPECT_TRUE(audioPausedAway) << away.name;
+  EXPECT_FALSE(framesRanAway) << away.name;
+  EXPECT_FALSE(audioPausedAfter) << away.name;
+  const double wall = std::chrono::duration<double>(wallAfter - wallBefore).count();
+  EXPECT_GE(wall, kAwaySeconds);
+  // Real time as the game sees it skipped the time away (the 0.2 s advanced after it stays).
+  EXPECT_LT(realAfter - realBefore, wall - kAwaySeconds * 0.5) << away.name;
+  EXPECT_EQ(plays, 1) << "input works after coming back (" << away.name << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, LifeCycleTest,
+    ::testing::Values(Away{{SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}, 0, "the phone's background"},
+                      Away{{Uint32{SDL_WINDOWEVENT} + Uint32{SDL_WINDOWEVENT_MINIMIZED}}, SDL_WINDOWEVENT_RESTORED, "minimised"}),
+    [](const ::testing::TestParamInfo<Away>& info) { return info.index == 0 ? std::string("Background") : std::string("Minimised"); });
 
 }  // namespace
 }  // namespace dm::test
