@@ -7,6 +7,7 @@
 #include "menu/menu_widgets.h"
 #include "menu/sweep_motion.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/ui_effects.h"
 #include "platform/engine/ui_factory.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/ui_draw/icons.h"
@@ -19,7 +20,7 @@ using Ui::Rgba;
 using Menu = ComponentHandle<GamePlayUIController>;
 
 constexpr glm::vec2 kCard{912, 676};
-constexpr glm::vec2 kMap{864, 520};
+constexpr glm::vec2 kMap = kMenuMap;
 
 struct MapPanel {
   SceneObject* panel;
@@ -47,6 +48,9 @@ Button* PlaceButton(SceneObject* map, const MenuLocation& place) {
   SceneObject* label = Ui::CreateRect(&pin->Object(), "Name", {0.5f, 0.0f}, {0, -34}, {180, 30});
   label->GetComponent<RectTransform>()->Pivot = {0.5f, 0.5f};
   Ui::AddText(label, place.Name, 21, Ink(), TextAnchor::MiddleCenter, FontFace::Bold);
+  auto* shadow = label->AddComponent<Shadow>();
+  shadow->EffectColor = {0, 0, 0, 0.8f};
+  shadow->EffectDistance = {0, -2};
   return pin;
 }
 
@@ -57,7 +61,7 @@ SceneObject* Highlight(SceneObject* map, const MenuLocation& place, bool withCap
   image->RingThickness = 10;
   image->RaycastTarget = false;
   if (withCaption) {
-    SceneObject* tag = Ui::CreateRect(ring, "Tag", {0.5f, 1.0f}, {0, 30}, {150, 36});
+    SceneObject* tag = Ui::CreateRect(ring, "Tag", {0.5f, 1.0f}, {0, 26}, {140, 36});
     tag->GetComponent<RectTransform>()->Pivot = {0.5f, 0.5f};
     Ui::AddImage(tag, Rgba(0x1B1622, 0.9f), SpriteShape::RoundedRectangle, 12)->RaycastTarget = false;
     SceneObject* caption = Ui::CreateStretched(tag, "StartOrFinishText");
@@ -103,8 +107,10 @@ void StartMap(MenuSceneParts& parts, Menu menu) {
 void DestinationMap(MenuSceneParts& parts, Menu menu) {
   GamePlayUIController& m = *parts.menu;
   const MapPanel map = MapCard(parts, "DestinationPanel", "WHERE TO?");
-  SceneObject* rings = Ui::CreateStretched(map.map, "Highlights");
+  // The rings and their captions lie over the pins (the rings are hollow, and neither takes a
+  // touch), so a caption stays readable where places crowd.
   SceneObject* pins = Ui::CreateStretched(map.map, "Pins");
+  SceneObject* rings = Ui::CreateStretched(map.map, "Highlights");
   for (const MenuLocation& place : parts.places)
     m.DestinationLocationHighlighting.push_back(Highlight(rings, place, true)->Handle());
   for (const MenuLocation& place : parts.places) {

@@ -1,5 +1,6 @@
 #include "menu/menu_scene.h"
 
+#include "drive/world/world_description.h"
 #include "environment/day_season_weather_system.h"
 #include "menu/game_play_ui_controller.h"
 #include "menu/menu_scene_parts.h"
@@ -9,6 +10,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/ui_factory.h"
 #include "platform/vehicle/truck_builder.h"
 #include "platform/vehicle/truck_catalog.h"
@@ -18,6 +20,15 @@ namespace {
 
 constexpr const char* kGarageData = "data/garage.json";
 constexpr const char* kLocationsData = "data/locations.json";
+
+// The drive's places, where they lie on the map: the country's square fills the map's height,
+// centred across it, north at the top.
+std::vector<MenuLocation> WorldPlaces(const World::Description& world) {
+  std::vector<MenuLocation> places;
+  for (const World::Location& location : world.Locations)
+    places.push_back({location.Name, MenuMapPoint(world, location.Centre)});
+  return places;
+}
 
 std::vector<MenuLocation> Places(const nlohmann::json& data) {
   std::vector<MenuLocation> places;
@@ -55,8 +66,17 @@ void MusicSource(Engine& engine) {
 void BuildGamePlayScene(Engine& engine) {
   MenuSceneParts parts;
   parts.engine = &engine;
-  parts.locations = Assets::LoadJson(kLocationsData).value_or(nlohmann::json::object());
-  parts.places = Places(parts.locations);
+  std::string worldError;
+  const std::optional<World::Description> world = World::LoadDefault(&worldError);
+  if (world) {
+    parts.world = &*world;
+    parts.places = WorldPlaces(*world);
+  } else {
+    // Without the drive's country the board still works, on the stand-in map.
+    Log::Warning("menu", "the job board draws its stand-in map: " + worldError);
+    parts.locations = Assets::LoadJson(kLocationsData).value_or(nlohmann::json::object());
+    parts.places = Places(parts.locations);
+  }
   parts.texts = Assets::LoadJson("data/menu.json").value_or(nlohmann::json::object());
   parts.menu = engine.CreateObject("GamePlayUIController")->AddComponent<GamePlayUIController>();
   parts.chooser = engine.CreateObject("DaySeasonWeatherSystem")->AddComponent<DaySeasonWeatherSystem>();
