@@ -75,11 +75,15 @@ void TruckAutopilot::Measure() {
 }
 
 void TruckAutopilot::OnCreate() {
-  if (auto* truck = Object().GetComponent<VehicleController>()) truck->ReadsPlayerInput = false;
+  if (auto* truck = Object().GetComponent<VehicleController>()) {
+    truck->ReadsPlayerInput = false;
+    truck_ = truck->HandleAs<VehicleController>();
+  }
 }
 
+// The truck may be going with this component: it is reached through its handle.
 void TruckAutopilot::OnDestroy() {
-  if (auto* truck = Object().GetComponent<VehicleController>()) {
+  if (VehicleController* truck = truck_.Get()) {
     truck->SetInput({});
     truck->ReadsPlayerInput = true;
   }

@@ -44,6 +44,7 @@ class TruckAutopilot final : public Component {
   // The turn (radians) added to the way ahead to pass an obstacle there; 0 when clear.
   float Avoid(float error, float kmh);
 
+  ComponentHandle<VehicleController> truck_;
   std::vector<float> along_;
   float progress_ = 0.0f;
   float targetKmh_ = 0.0f;
