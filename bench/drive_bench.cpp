@@ -4,7 +4,8 @@
 //                             the engine and physics aside
 //   BM_PhysicsStepWithCargo   one 50 Hz physics step with 30 loose cargo bodies on the truck,
 //                             and BM_PhysicsStepBare without them, on the same world
-//   BM_LongestDelivery        the autopilot driving the longest route start to finish at 60
+//   BM_LongestDelivery        the autopilot driving the longest route (Ironyard to Gullhaven,
+//                             3.1 km) start to the destination's yard at 60
 //                             frames a second of simulated time; "speedup" is game seconds
 //                             per wall second
 #include <benchmark/benchmark.h>
@@ -130,21 +131,21 @@ BENCHMARK(BM_PhysicsStepWithCargo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepBare)->Unit(benchmark::kMicrosecond);
 
 void BM_LongestDelivery(benchmark::State& state) {
+  // One delivery: the world and the truck are made before the clock starts.
+  DriveBench bench("Ironyard", "Gullhaven", false);
+  TruckAutopilot* pilot = bench.Pilot();
+  const double start = bench.engine->Time().GameTime;
+  double seconds = 0.0;
   for (auto _ : state) {
-    state.PauseTiming();
-    DriveBench bench("Gullhaven", "Greystone", false);
-    TruckAutopilot* pilot = bench.Pilot();
-    const double start = bench.engine->Time().GameTime;
-    state.ResumeTiming();
     const auto wall = std::chrono::steady_clock::now();
     while (!pilot->Arrived() && bench.engine->Time().GameTime - start < 900.0) bench.Frame();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-    state.counters["gameSeconds"] = bench.engine->Time().GameTime - start;
-    state.counters["speedup"] = (bench.engine->Time().GameTime - start) / seconds;
-    state.counters["arrived"] = pilot->Arrived() ? 1 : 0;
-    state.counters["metres"] = pilot->PathLength();
-    state.PauseTiming();
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
   }
+  const double game = bench.engine->Time().GameTime - start;
+  state.counters["gameSeconds"] = game;
+  state.counters["speedup"] = game / seconds;
+  state.counters["arrived"] = pilot->Arrived() ? 1 : 0;
+  state.counters["metres"] = pilot->PathLength();
 }
 BENCHMARK(BM_LongestDelivery)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
