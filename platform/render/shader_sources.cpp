@@ -69,8 +69,8 @@ vec3 ToneMap(vec3 c) {
 }
 
 vec3 ApplyFog(vec3 color, vec3 worldPosition) {
-  float d = length(worldPosition - CameraPosition.xyz) * FogColor.w;
-  float visible = exp(-d * d);
+  vec3 d = (worldPosition - CameraPosition.xyz) * FogColor.w;
+  float visible = exp(-dot(d, d));
   return mix(FogColor.rgb, color, visible);
 }
 )GLSL";
@@ -104,8 +104,10 @@ void main() {
   float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
   vNormal = cofactor * aNormal * handedness;
   vWorldPosition = world.xyz;
-  vColor = aColor * iColor;
-  vEmissive = iEmissive;
+  // To linear light once a vertex rather than once a pixel (colours vary slowly over a mesh).
+  vec4 color = aColor * iColor;
+  vColor = vec4(ToLinear(color.rgb), color.a);
+  vEmissive = vec4(ToLinear(iEmissive.rgb), iEmissive.w);
   vParams = iParams;
   gl_Position = ViewProjection * world;
 }
@@ -121,13 +123,11 @@ in vec4 vEmissive;
 in vec4 vParams;
 out vec4 FragColor;
 
-const vec2 Poisson[12] = vec2[12](
-  vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
-  vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
-  vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
-
 float SunShadow(vec3 n, float nDotL) {
-  if (ShadowParams.x < 0.5 || vParams.y < 0.5) return 1.0;
+#if SHADOW_MODE == 0
+  return 1.0;
+#else
+  if (vParams.y < 0.5) return 1.0;
   // Normal offset: step off the surface by about a texel (more where the light grazes it) so
   // a face never shadows itself, without pushing the shadow away from its caster.
   float texel = ShadowParams.y;
@@ -135,31 +135,38 @@ float SunShadow(vec3 n, float nDotL) {
   vec4 ls = LightViewProjection * vec4(p, 1.0);
   vec3 uvz = ls.xyz * 0.5 + 0.5;
   if (uvz.x <= 0.0 || uvz.x >= 1.0 || uvz.y <= 0.0 || uvz.y >= 1.0 || uvz.z >= 1.0) return 1.0;
-  float lit;
-  if (ShadowParams.x < 1.5) {
-    lit = texture(uShadowMap, uvz);
-  } else {
-    float sum = 0.0;
-    float radius = 1.8 * ShadowParams.w;
-    for (int i = 0; i < 12; ++i) sum += texture(uShadowMap, vec3(uvz.xy + Poisson[i] * radius, uvz.z));
-    lit = sum / 12.0;
-  }
   // Shadows fade out before the edge of the area the map covers.
-  float distanceToCamera = length(vWorldPosition - CameraPosition.xyz);
-  float fade = smoothstep(0.8 * ShadowParams.z, ShadowParams.z, distanceToCamera);
+  vec3 toCamera = vWorldPosition - CameraPosition.xyz;
+  float distanceSquared = dot(toCamera, toCamera);
+  float reach = ShadowParams.z;
+  if (distanceSquared >= reach * reach) return 1.0;
+#if SHADOW_MODE == 1
+  float lit = texture(uShadowMap, uvz);
+#else
+  // Four bilinear comparisons on a 2x2 grid: a 4x4-texel soft edge for the price of four taps.
+  float radius = 0.9 * ShadowParams.w;
+  float lit = 0.25 * (texture(uShadowMap, vec3(uvz.xy + vec2(-radius, -radius), uvz.z)) +
+                      texture(uShadowMap, vec3(uvz.xy + vec2(radius, -radius), uvz.z)) +
+                      texture(uShadowMap, vec3(uvz.xy + vec2(-radius, radius), uvz.z)) +
+                      texture(uShadowMap, vec3(uvz.xy + vec2(radius, radius), uvz.z)));
+#endif
+  float fade = smoothstep(0.8 * reach, reach, sqrt(distanceSquared));
   return mix(lit, 1.0, fade);
+#endif
 }
 
 // Normalised Blinn-Phong with Schlick's Fresnel, for the sun and the lamps alike.
 float Specular(vec3 n, vec3 l, vec3 v, float shininess, float roughness) {
   vec3 h = normalize(l + v);
-  float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+  float x = 1.0 - max(dot(h, v), 0.0);
+  float x2 = x * x;
+  float fresnel = 0.04 + 0.96 * (x2 * x2 * x);
   return fresnel * pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * (1.0 - roughness);
 }
 
 void main() {
-  vec3 albedo = ToLinear(vColor.rgb);
-  vec3 emissive = ToLinear(vEmissive.rgb);
+  vec3 albedo = vColor.rgb;
+  vec3 emissive = vEmissive.rgb;
   vec3 color;
   if (vEmissive.w > 0.5) {
     color = albedo + emissive;
@@ -178,6 +185,7 @@ void main() {
     float specular = Specular(n, l, v, shininess, roughness);
     vec3 direct = SunColor.rgb * nDotL * shadow;
     vec3 lamps = vec3(0.0), lampGloss = vec3(0.0);
+#if LAMPS
     int lampCount = int(LightCount.x);
     for (int i = 0; i < MAX_LOCAL_LIGHTS; ++i) {
       if (i >= lampCount) break;
@@ -186,9 +194,12 @@ void main() {
       lamps += received;
       lampGloss += received * Specular(n, toLamp, v, shininess, roughness);
     }
+#endif
     color = albedo * (ambient + direct + lamps) + direct * specular + lampGloss + emissive;
   }
+#if FOG
   color = ApplyFog(color, vWorldPosition);
+#endif
   // Unlit surfaces show their colour as picked (markers, screens, backdrops): no tone curve.
   vec3 encoded = vEmissive.w > 0.5 ? pow(color, vec3(1.0 / 2.2)) : ToneMap(color);
   FragColor = vec4(encoded, vColor.a);
@@ -398,7 +409,11 @@ std::string ComposeLit(const char* body) {
 }  // namespace
 
 std::string LitVertex() { return Compose(LitVertexBody); }
-std::string LitFragment() { return ComposeLit(LitFragmentBody); }
+std::string LitFragment(const LitVariant& variant) {
+  const std::string defines = "#define SHADOW_MODE " + std::to_string(variant.ShadowMode) + "\n#define LAMPS " +
+                              (variant.Lamps ? "1" : "0") + "\n#define FOG " + (variant.Fog ? "1" : "0") + "\n";
+  return defines + ComposeLit(LitFragmentBody);
+}
 std::string ShadowVertex() { return std::string(FrameBlock) + ShadowVertexBody; }
 std::string ShadowFragment() { return ShadowFragmentBody; }
 std::string SkyVertex() { return SkyVertexBody; }

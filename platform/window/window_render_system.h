@@ -32,6 +32,9 @@ class WindowRenderSystem final : public EngineSystem {
 
   UiRenderer& Ui() { return ui_; }
   bool SceneReady() const { return sceneReady_; }
+  SceneRenderer& Scene() { return scene_; }
+  // The renderer's own CPU work and its submit time of the last frame, in milliseconds.
+  double PrepareMilliseconds() const { return scene_.PrepareMilliseconds(); }
 
  private:
   struct Request {
