@@ -123,6 +123,11 @@ in vec4 vEmissive;
 in vec4 vParams;
 out vec4 FragColor;
 
+#if SHADOW_MODE == 2
+const vec2 Ring[8] = vec2[8](vec2(-0.4, -0.9), vec2(0.9, -0.4), vec2(0.4, 0.9), vec2(-0.9, 0.4),
+                             vec2(-1.3, -1.3), vec2(1.3, -1.3), vec2(1.3, 1.3), vec2(-1.3, 1.3));
+#endif
+
 float SunShadow(vec3 n, float nDotL) {
 #if SHADOW_MODE == 0
   return 1.0;
@@ -143,12 +148,13 @@ float SunShadow(vec3 n, float nDotL) {
 #if SHADOW_MODE == 1
   float lit = texture(uShadowMap, uvz);
 #else
-  // Four bilinear comparisons on a 2x2 grid: a 4x4-texel soft edge for the price of four taps.
-  float radius = 0.9 * ShadowParams.w;
-  float lit = 0.25 * (texture(uShadowMap, vec3(uvz.xy + vec2(-radius, -radius), uvz.z)) +
-                      texture(uShadowMap, vec3(uvz.xy + vec2(radius, -radius), uvz.z)) +
-                      texture(uShadowMap, vec3(uvz.xy + vec2(-radius, radius), uvz.z)) +
-                      texture(uShadowMap, vec3(uvz.xy + vec2(radius, radius), uvz.z)));
+  // Eight bilinear comparisons on two rings (each tap a 2x2-texel filter of its own): as soft
+  // an edge as a wide disc of taps, with no stair of the map's texels left along it, for
+  // two thirds less lookups.
+  vec2 t = ShadowParams.ww;
+  float sum = 0.0;
+  for (int i = 0; i < 8; ++i) sum += texture(uShadowMap, vec3(uvz.xy + Ring[i] * t, uvz.z));
+  float lit = sum * 0.125;
 #endif
   float fade = smoothstep(0.8 * reach, reach, sqrt(distanceSquared));
   return mix(lit, 1.0, fade);

@@ -193,6 +193,7 @@ nlohmann::json RenderProfileJson(const WindowCommandParts& parts, FrameRunner& r
           {"frames", totals.Frames},
           {"qualityLevel", QualitySettings::GetQualityLevel()},
           {"msaa", scene.MsaaSamples()},
+          {"offeredSampleCounts", scene.SupportedSampleCounts()},
           {"shadowMap", scene.ShadowMapSize()},
           {"shadowMapRenders", scene.ShadowMapRenders()},
           {"gpuMsPerFrame", std::round(gpu * 1000.0) / 1000.0},
