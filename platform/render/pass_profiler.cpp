@@ -48,13 +48,23 @@ void PassProfiler::Start(Method method) {
   if (running_) Stop();
   method_ = hasQueries_ ? method : Method::FinishedPasses;
   totals_ = FrameProfile{};
+  frame_ = FrameProfile{};
+  discardFrame_ = true;  // the frame under way began unprofiled: it is left out
   running_ = true;
 }
 
 void PassProfiler::Stop() {
   if (!running_) return;
   if (open_ >= 0) End();
+  // The frame under way is not ended, so its times are left out like its counts.
+  for (const Issued& issued : issued_[static_cast<std::size_t>(slot_)]) {
+    GLuint64 unused = 0;
+    glGetQueryObjectui64v(issued.Query, GL_QUERY_RESULT, &unused);
+    free_.push_back(issued.Query);
+  }
+  issued_[static_cast<std::size_t>(slot_)].clear();
   for (int i = 0; i < Ring; ++i) Collect(i);
+  frame_ = FrameProfile{};
   running_ = false;
 }
 
@@ -106,7 +116,11 @@ void PassProfiler::EndFrame() {
   if (open_ >= 0) End();
   last_ = frame_;
   last_.Frames = 1;
-  if (running_) {
+  if (running_ && discardFrame_) {
+    discardFrame_ = false;
+    for (const Issued& issued : issued_[static_cast<std::size_t>(slot_)]) free_.push_back(issued.Query);
+    issued_[static_cast<std::size_t>(slot_)].clear();
+  } else if (running_) {
     for (int i = 0; i < RenderPassCount; ++i) {
       PassFigures figures = frame_.Passes[static_cast<std::size_t>(i)];
       if (method_ == Method::TimerQueries) figures.GpuMilliseconds = 0.0;  // arrives by Collect

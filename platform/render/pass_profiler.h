@@ -64,6 +64,7 @@ class PassProfiler {
 
   bool hasQueries_ = false;
   bool running_ = false;
+  bool discardFrame_ = false;
   Method method_ = Method::TimerQueries;
   struct Issued {
     GLuint Query;

@@ -672,7 +672,6 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
   }
   Profiler.Begin(RenderPass::Resolve);
   Profiler.CountState(3);
-  Profiler.CountDraw(0);
   if (Embedded && ActiveSamples > 0 && ResolveTarget.EnsureRenderbuffers(size, 0)) {
     // GLES resolves samples only between identical formats, and the window's is not ours to
     // choose: resolve into a plain RGBA8 buffer, then copy that across with conversion.
