@@ -463,6 +463,11 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   {
   PrepareTimer timer(PrepareMs);
   const Frustum frustum(v.ViewProjection);
+  // Pixels per metre at unit distance (perspective) or anywhere (orthographic): what is
+  // smaller on screen than half a pixel across would only flicker in and out of the samples.
+  const float pixelsPerMetre =
+      camera.Orthographic ? static_cast<float>(rect.w) * 0.5f / std::max(camera.OrthographicSize, 1e-3f)
+                          : static_cast<float>(rect.w) * 0.5f * v.Projection[1][1];
   Draws.clear();
   for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
     const RenderItem& item = Scene.Items[i];
@@ -471,6 +476,8 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
     if (!mesh) continue;
     const bool transparent = item.Renderer->Surface.Transparent;
     const glm::vec3 d = item.Centre - v.Eye;
+    const float distance = camera.Orthographic ? 1.0f : glm::length(d);
+    if (item.Radius * pixelsPerMetre < 0.25f * distance) continue;
     // Opaque keys are negative: the distance to the sphere's surface, so the ground under
     // the camera counts as near however large its chunk.
     const float surface = std::max(glm::length(d) - item.Radius, 0.0f);

@@ -13,6 +13,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/host/frame_runner.h"
 #include "platform/render/pass_profiler.h"
+#include "platform/render/prepare_timer.h"
 #include "platform/render/quality_settings.h"
 #include "platform/window/input_names.h"
 #include "platform/window/sdl_window.h"
@@ -165,10 +166,14 @@ nlohmann::json RenderProfileJson(const WindowCommandParts& parts, FrameRunner& r
   PassProfiler& profiler = scene.Profiler();
   runner.RunOneFrame();  // so a frame started before profiling is not half counted
   profiler.Start(method);
-  double prepare = 0.0, submit = 0.0;
+  double prepare = 0.0, submit = 0.0, game = 0.0;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames && !runner.QuitRequested(); ++i) {
+    const double before = ThreadMilliseconds();
     runner.RunOneFrame();
+    // The game's own CPU: the whole frame on this thread but the drawing's GL calls (the
+    // renderer's own preparation counts; the buffer swap stays in, so this errs high).
+    game += ThreadMilliseconds() - before - parts.Drawing.RenderThreadMilliseconds() + scene.PrepareMilliseconds();
     prepare += scene.PrepareMilliseconds();
     submit += scene.SubmitMilliseconds();
   }
@@ -199,6 +204,7 @@ nlohmann::json RenderProfileJson(const WindowCommandParts& parts, FrameRunner& r
           {"gpuMsPerFrame", std::round(gpu * 1000.0) / 1000.0},
           {"wallMsPerFrame", std::round(wall / std::max(frames, 1) * 1000.0) / 1000.0},
           {"renderPrepareMsPerFrame", std::round(prepare / std::max(frames, 1) * 1000.0) / 1000.0},
+          {"gameCpuMsPerFrame", std::round(game / std::max(frames, 1) * 1000.0) / 1000.0},
           {"renderSubmitMsPerFrame", std::round(submit / std::max(frames, 1) * 1000.0) / 1000.0},
           {"passes", passes}};
 }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/pass_profiler.h"
+#include "platform/render/prepare_timer.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/sdl_window.h"
 
@@ -21,6 +22,7 @@ void WindowRenderSystem::RequestScreenshot(std::filesystem::path path, std::func
 }
 
 void WindowRenderSystem::Render() {
+  const double start = ThreadMilliseconds();
   const glm::ivec2 size = window_.DrawableSize();
   if (sceneReady_) {
     // The scene renderer fills the whole window (its frame, or a clear when there is no camera).
@@ -40,6 +42,7 @@ void WindowRenderSystem::Render() {
     profiler.CountState(4 + stats.Images);
     profiler.End();
   }
+  renderThreadMs_ = ThreadMilliseconds() - start;
 
   if (requests_.empty()) return;
   const FramePixels pixels = ReadBackBuffer(size);

@@ -33,8 +33,8 @@ class WindowRenderSystem final : public EngineSystem {
   UiRenderer& Ui() { return ui_; }
   bool SceneReady() const { return sceneReady_; }
   SceneRenderer& Scene() { return scene_; }
-  // The renderer's own CPU work and its submit time of the last frame, in milliseconds.
-  double PrepareMilliseconds() const { return scene_.PrepareMilliseconds(); }
+  // This thread's CPU time in the last Render, GL driver work included, in milliseconds.
+  double RenderThreadMilliseconds() const { return renderThreadMs_; }
 
  private:
   struct Request {
@@ -46,6 +46,7 @@ class WindowRenderSystem final : public EngineSystem {
   SceneRenderer scene_;
   UiRenderer ui_;
   bool sceneReady_ = false;
+  double renderThreadMs_ = 0.0;
   const FocusNavigator* focus_ = nullptr;
   std::vector<Request> requests_;
 };
