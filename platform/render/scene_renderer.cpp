@@ -13,7 +13,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -153,6 +152,7 @@ struct SceneRenderer::Impl {
   int MaxSamples = 0;
   GlProgram Shadow, Sky;
   std::array<std::unique_ptr<GlProgram>, Shaders::LitVariantCount> LitVariants;
+  std::array<bool, Shaders::LitVariantCount> LitFailed{};
   PassProfiler Profiler;
   std::vector<int> SampleCounts;
   std::uint64_t ShadowFingerprint = 0;  // of what the shadow map last drew; 0 none
@@ -209,16 +209,19 @@ struct SceneRenderer::Impl {
 };
 
 GLuint SceneRenderer::Impl::LitProgram(const Shaders::LitVariant& variant) {
-  auto& slot = LitVariants[static_cast<std::size_t>(variant.Index())];
+  const auto index = static_cast<std::size_t>(variant.Index());
+  const Shaders::LitVariant full;
+  if (LitFailed[index]) return variant.Index() == full.Index() ? 0 : LitProgram(full);
+  auto& slot = LitVariants[index];
   if (slot) return slot->Id();
   auto program = std::make_unique<GlProgram>();
   std::string error;
   if (!program->Build("lit", Shaders::LitVertex(), Shaders::LitFragment(variant), Embedded, &error)) {
     LitBuildError = error;
+    LitFailed[index] = true;
     // The full variant draws the same picture, only slower.
-    const Shaders::LitVariant full;
     if (variant.Index() == full.Index()) return 0;
-    Log::Error("render", "a lit shader variant failed, using the full one: " + error);
+    Log::Error("render", "a lit shader variant failed, using the full one from now on: " + error);
     return LitProgram(full);
   }
   program->BindBlock("Frame", Shaders::FrameBlockBinding);

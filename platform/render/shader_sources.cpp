@@ -132,7 +132,9 @@ float SunShadow(vec3 n, float nDotL) {
 #if SHADOW_MODE == 0
   return 1.0;
 #else
-  if (vParams.y < 0.5) return 1.0;
+  // The variant with soft shadows also stands in for the others (should one fail to build):
+  // it still obeys the frame's mode.
+  if (ShadowParams.x < 0.5 || vParams.y < 0.5) return 1.0;
   // Normal offset: step off the surface by about a texel (more where the light grazes it) so
   // a face never shadows itself, without pushing the shadow away from its caster.
   float texel = ShadowParams.y;
@@ -151,10 +153,15 @@ float SunShadow(vec3 n, float nDotL) {
   // Eight bilinear comparisons on two rings (each tap a 2x2-texel filter of its own): as soft
   // an edge as a wide disc of taps, with no stair of the map's texels left along it, for
   // two thirds less lookups.
-  vec2 t = ShadowParams.ww;
-  float sum = 0.0;
-  for (int i = 0; i < 8; ++i) sum += texture(uShadowMap, vec3(uvz.xy + Ring[i] * t, uvz.z));
-  float lit = sum * 0.125;
+  float lit;
+  if (ShadowParams.x < 1.5) {
+    lit = texture(uShadowMap, uvz);
+  } else {
+    vec2 t = ShadowParams.ww;
+    float sum = 0.0;
+    for (int i = 0; i < 8; ++i) sum += texture(uShadowMap, vec3(uvz.xy + Ring[i] * t, uvz.z));
+    lit = sum * 0.125;
+  }
 #endif
   float fade = smoothstep(0.8 * reach, reach, sqrt(distanceSquared));
   return mix(lit, 1.0, fade);
