@@ -14,10 +14,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
-#include "platform/vehicle/handling_suite.h"
-#include "platform/vehicle/proving_driver.h"
-#include "platform/vehicle/proving_ground.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "tools/vehicle_proving/handling_suite.h"
+#include "tools/vehicle_proving/proving_driver.h"
+#include "tools/vehicle_proving/proving_ground.h"
 
 namespace {
 

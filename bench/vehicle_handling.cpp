@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/engine/log.h"
-#include "platform/vehicle/handling_suite.h"
 #include "platform/vehicle/truck_catalog.h"
+#include "tools/vehicle_proving/handling_suite.h"
 
 int main() {
   dm::Log::SetVerbose(false);

@@ -29,18 +29,25 @@ const std::filesystem::path& Root() { return RootStorage(); }
 void SetRoot(std::filesystem::path root) { RootStorage() = std::move(root); }
 
 std::optional<nlohmann::json> LoadJson(std::string_view relativePath) {
-  const std::filesystem::path path = Root() / relativePath;
+  std::string error;
+  std::optional<nlohmann::json> data = ReadJson(Root() / relativePath, &error);
+  if (!data) Log::Error("assets", error + "; using built-in values");
+  return data;
+}
+
+std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log::Error("assets", "cannot open " + path.string() + "; using built-in values");
+    std::error_code ec;
+    *error = "cannot open " + path.string() + (std::filesystem::exists(path, ec) ? "" : " (no such file)");
     return std::nullopt;
   }
   std::stringstream text;
   text << in.rdbuf();
   try {
-    return nlohmann::json::parse(text.str());
+    return nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const std::exception& e) {
-    Log::Error("assets", path.string() + " is not valid JSON (" + e.what() + "); using built-in values");
+    *error = path.string() + " is not valid JSON (" + e.what() + ")";
     return std::nullopt;
   }
 }

@@ -1,116 +1,192 @@
 #include "platform/vehicle/truck_catalog.h"
 
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <variant>
+
+#include "platform/assets/asset_data.h"
+#include "platform/engine/log.h"
 #include "platform/engine/ui_factory.h"
 
 namespace dm {
+namespace {
+
+constexpr const char* kCatalogFile = "data/trucks.json";
+
+// Each field of a truck, once: the reader walks this table, so a field added to TruckSpec and
+// here is read, checked and named in the messages alike.
+using Member = std::variant<std::string TruckSpec::*, glm::vec4 TruckSpec::*, float TruckSpec::*, bool TruckSpec::*,
+                            int TruckSpec::*>;
+struct Field {
+  const char* Key;
+  Member Target;
+};
+const Field kFields[] = {
+    {"Name", &TruckSpec::Name},
+    {"BodyColour", &TruckSpec::BodyColour},
+    {"TrimColour", &TruckSpec::TrimColour},
+    {"Length", &TruckSpec::Length},
+    {"Width", &TruckSpec::Width},
+    {"RoofHeight", &TruckSpec::RoofHeight},
+    {"RideHeight", &TruckSpec::RideHeight},
+    {"BedLength", &TruckSpec::BedLength},
+    {"Wheelbase", &TruckSpec::Wheelbase},
+    {"TrackWidth", &TruckSpec::TrackWidth},
+    {"WheelRadius", &TruckSpec::WheelRadius},
+    {"WheelWidth", &TruckSpec::WheelWidth},
+    {"Mass", &TruckSpec::Mass},
+    {"PeakTorque", &TruckSpec::PeakTorque},
+    {"Power", &TruckSpec::Power},
+    {"MaxEngineRPM", &TruckSpec::MaxEngineRPM},
+    {"TopSpeed", &TruckSpec::TopSpeed},
+    {"FuelCapacity", &TruckSpec::FuelCapacity},
+    {"Grip", &TruckSpec::Grip},
+    {"FourWheelDrive", &TruckSpec::FourWheelDrive},
+    {"Price", &TruckSpec::Price},
+    {"UnlockedAtStart", &TruckSpec::UnlockedAtStart},
+};
+
+const Field* FindField(const std::string& key) {
+  for (const Field& field : kFields)
+    if (key == field.Key) return &field;
+  return nullptr;
+}
+
+std::string FieldNames() {
+  std::string names;
+  for (const Field& field : kFields) names += std::string(names.empty() ? "" : ", ") + field.Key;
+  return names;
+}
+
+std::string Shown(const nlohmann::json& value) {
+  std::string text = value.dump();
+  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+std::optional<glm::vec4> ReadColour(const nlohmann::json& value) {
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    unsigned hex = 0;
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    const auto [end, failure] = std::from_chars(text.data() + 1, text.data() + text.size(), hex, 16);
+    if (failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return Ui::Rgba(hex);
+  }
+  if (!value.is_array() || value.size() != 3) return std::nullopt;
+  glm::vec4 colour{0.0f, 0.0f, 0.0f, 1.0f};
+  for (int i = 0; i < 3; ++i) {
+    if (!value[i].is_number()) return std::nullopt;
+    const double channel = value[i].get<double>();
+    if (!(channel >= 0.0 && channel <= 1.0)) return std::nullopt;
+    colour[i] = float(channel);
+  }
+  return colour;
+}
+
+// Stores the value in the truck's field, or returns what the field expects. Every field refuses
+// a null value, which is how a missing field learns what it should have held.
+struct FieldReader {
+  const nlohmann::json& Value;
+  TruckSpec& Truck;
+
+  std::optional<std::string> operator()(std::string TruckSpec::*member) const {
+    if (!Value.is_string() || Value.get_ref<const std::string&>().empty()) return "a name (a string, not empty)";
+    Truck.*member = Value.get<std::string>();
+    return std::nullopt;
+  }
+  std::optional<std::string> operator()(glm::vec4 TruckSpec::*member) const {
+    const std::optional<glm::vec4> colour = ReadColour(Value);
+    if (!colour) return "a colour: \"#RRGGBB\", or [r, g, b] from 0 to 1";
+    Truck.*member = *colour;
+    return std::nullopt;
+  }
+  std::optional<std::string> operator()(float TruckSpec::*member) const {
+    const double number = Value.is_number() ? Value.get<double>() : 0.0;
+    if (!(number > 0.0 && number <= std::numeric_limits<float>::max())) return "a number above 0";
+    Truck.*member = float(number);
+    return std::nullopt;
+  }
+  std::optional<std::string> operator()(bool TruckSpec::*member) const {
+    if (!Value.is_boolean()) return "true or false";
+    Truck.*member = Value.get<bool>();
+    return std::nullopt;
+  }
+  std::optional<std::string> operator()(int TruckSpec::*member) const {
+    const bool whole = Value.is_number_integer() && !(Value.is_number_unsigned() &&
+                                                      Value.get<std::uint64_t>() > std::uint64_t(INT32_MAX));
+    const std::int64_t gold = whole ? Value.get<std::int64_t>() : -1;
+    if (gold < 0 || gold > INT32_MAX) return "a whole number of gold, 0 or more";
+    Truck.*member = int(gold);
+    return std::nullopt;
+  }
+};
+
+// One truck of the list; on a problem returns it, as "<pointer>: ...".
+std::optional<std::string> ReadTruck(const nlohmann::json& entry, const std::string& pointer, TruckSpec& truck) {
+  if (!entry.is_object()) return pointer + ": expected a truck (an object of fields), not " + Shown(entry);
+  std::string which;  // " (Name)", once the name is known, so a message says which truck it is about
+  if (auto name = entry.find("Name"); name != entry.end() && name->is_string()) {
+    const std::string& text = name->get_ref<const std::string&>();
+    if (!text.empty()) which = " (" + text + ")";
+  }
+  for (const auto& [key, value] : entry.items())
+    if (!FindField(key)) return pointer + "/" + key + which + ": unknown field; a truck has " + FieldNames();
+  for (const Field& field : kFields) {
+    const std::string where = pointer + "/" + field.Key + which + ": ";
+    auto value = entry.find(field.Key);
+    if (value == entry.end()) {
+      return where + "missing; expected " + *std::visit(FieldReader{nlohmann::json(), truck}, field.Target);
+    }
+    if (std::optional<std::string> expected = std::visit(FieldReader{*value, truck}, field.Target))
+      return where + "expected " + *expected + ", not " + Shown(*value);
+  }
+  return std::nullopt;
+}
+
+TruckCatalog Failed(std::string error) {
+  TruckCatalog catalog;
+  catalog.Error = std::move(error);
+  return catalog;
+}
+
+}  // namespace
+
+TruckCatalog ReadTruckCatalog(const std::filesystem::path& file) {
+  std::string error;
+  const std::optional<nlohmann::json> data = Assets::ReadJson(file, &error);
+  if (!data) return Failed(error);
+  const std::string where = file.string() + ": ";
+  if (!data->is_object()) return Failed(where + "expected an object holding \"Trucks\", not " + Shown(*data));
+  for (const auto& [key, value] : data->items())
+    if (key != "Trucks") return Failed(where + "/" + key + ": unknown field; the file holds only \"Trucks\"");
+  const auto list = data->find("Trucks");
+  if (list == data->end() || !list->is_array() || list->empty())
+    return Failed(where + "/Trucks: expected a list of at least one truck");
+
+  TruckCatalog catalog;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::string pointer = "/Trucks/" + std::to_string(i);
+    TruckSpec truck;
+    if (std::optional<std::string> problem = ReadTruck((*list)[i], pointer, truck)) return Failed(where + *problem);
+    for (const TruckSpec& earlier : catalog.Trucks)
+      if (earlier.Name == truck.Name)
+        return Failed(where + pointer + "/Name: \"" + truck.Name + "\" is an earlier truck's name too");
+    catalog.Trucks.push_back(std::move(truck));
+  }
+  if (!catalog.Trucks.front().UnlockedAtStart)
+    return Failed(where +
+                  "/Trucks/0/UnlockedAtStart: the first truck must be unlocked at start (a new game drives it)");
+  return catalog;
+}
+
+TruckCatalog LoadTruckCatalog() { return ReadTruckCatalog(Assets::Root() / kCatalogFile); }
 
 std::vector<TruckSpec> DefaultTruckSpecs() {
-  std::vector<TruckSpec> trucks;
-
-  TruckSpec scout;
-  scout.Name = "Scout";
-  scout.BodyColour = Ui::Rgba(0xB3261E);
-  scout.Length = 4.7f;
-  scout.Width = 1.78f;
-  scout.RoofHeight = 1.72f;
-  scout.RideHeight = 0.42f;
-  scout.BedLength = 1.5f;
-  scout.Wheelbase = 2.8f;
-  scout.TrackWidth = 1.5f;
-  scout.WheelRadius = 0.36f;
-  scout.WheelWidth = 0.24f;
-  scout.Mass = 1550.0f;
-  scout.PeakTorque = 215.0f;
-  scout.Power = 53.0f;
-  scout.TopSpeed = 80.0f;
-  scout.FuelCapacity = 45.0f;
-  trucks.push_back(scout);
-
-  TruckSpec ranger;
-  ranger.Name = "Ranger";
-  ranger.BodyColour = Ui::Rgba(0x1F5FA8);
-  trucks.push_back(ranger);  // the model's defaults: the mid-size all-rounder
-
-  TruckSpec brute;
-  brute.Name = "Brute";
-  brute.BodyColour = Ui::Rgba(0x3D5A2A);
-  brute.TrimColour = Ui::Rgba(0x2A2A2A);
-  brute.Length = 5.3f;
-  brute.Width = 2.0f;
-  brute.RoofHeight = 2.1f;
-  brute.RideHeight = 0.66f;
-  brute.Wheelbase = 3.2f;
-  brute.TrackWidth = 1.76f;
-  brute.WheelRadius = 0.47f;
-  brute.WheelWidth = 0.34f;
-  brute.Mass = 2250.0f;
-  brute.PeakTorque = 360.0f;
-  brute.Power = 79.0f;
-  brute.TopSpeed = 80.0f;
-  brute.FuelCapacity = 70.0f;
-  brute.Grip = 1.35f;
-  trucks.push_back(brute);
-
-  TruckSpec hauler;
-  hauler.Name = "Hauler";
-  hauler.BodyColour = Ui::Rgba(0xE8E4D8);
-  hauler.TrimColour = Ui::Rgba(0x5A5E63);
-  hauler.Length = 5.9f;
-  hauler.Width = 2.0f;
-  hauler.RoofHeight = 1.95f;
-  hauler.RideHeight = 0.52f;
-  hauler.BedLength = 2.4f;
-  hauler.Wheelbase = 3.6f;
-  hauler.TrackWidth = 1.72f;
-  hauler.WheelRadius = 0.42f;
-  hauler.Mass = 2500.0f;
-  hauler.PeakTorque = 400.0f;
-  hauler.Power = 82.0f;
-  hauler.TopSpeed = 80.0f;
-  hauler.FuelCapacity = 90.0f;
-  trucks.push_back(hauler);
-
-  TruckSpec sprinter;
-  sprinter.Name = "Sprinter";
-  sprinter.BodyColour = Ui::Rgba(0xE07A1F);
-  sprinter.TrimColour = Ui::Rgba(0x161616);
-  sprinter.Length = 5.1f;
-  sprinter.RoofHeight = 1.7f;
-  sprinter.RideHeight = 0.4f;
-  sprinter.Wheelbase = 3.0f;
-  sprinter.TrackWidth = 1.68f;
-  sprinter.WheelRadius = 0.39f;
-  sprinter.WheelWidth = 0.31f;
-  sprinter.Mass = 1800.0f;
-  sprinter.PeakTorque = 330.0f;
-  sprinter.MaxEngineRPM = 6200.0f;
-  sprinter.Power = 72.0f;
-  sprinter.TopSpeed = 90.0f;
-  sprinter.FuelCapacity = 60.0f;
-  sprinter.FourWheelDrive = false;
-  trucks.push_back(sprinter);
-
-  TruckSpec titan;
-  titan.Name = "Titan";
-  titan.BodyColour = Ui::Rgba(0x2B2D33);
-  titan.TrimColour = Ui::Rgba(0xB08D3C);
-  titan.Length = 5.8f;
-  titan.Width = 2.06f;
-  titan.RoofHeight = 2.05f;
-  titan.RideHeight = 0.58f;
-  titan.BedLength = 2.1f;
-  titan.Wheelbase = 3.5f;
-  titan.TrackWidth = 1.78f;
-  titan.WheelRadius = 0.45f;
-  titan.WheelWidth = 0.33f;
-  titan.Mass = 2700.0f;
-  titan.PeakTorque = 470.0f;
-  titan.Power = 98.0f;
-  titan.TopSpeed = 85.0f;
-  titan.FuelCapacity = 100.0f;
-  titan.Grip = 1.3f;
-  trucks.push_back(titan);
-  return trucks;
+  TruckCatalog catalog = LoadTruckCatalog();
+  if (!catalog.Error.empty()) Log::Error("vehicle", "no garage trucks: " + catalog.Error);
+  return std::move(catalog.Trucks);
 }
 
 }  // namespace dm

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/vehicle/handling_suite.h"
 #include "platform/vehicle/truck_catalog.h"
+#include "tools/vehicle_proving/handling_suite.h"
 
 namespace dm::test {
 namespace {

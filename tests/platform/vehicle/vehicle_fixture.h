@@ -11,10 +11,10 @@
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
-#include "platform/vehicle/proving_ground.h"
 #include "platform/vehicle/truck_catalog.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_game_hooks.h"
+#include "tools/vehicle_proving/proving_ground.h"
 
 namespace dm::test {
 

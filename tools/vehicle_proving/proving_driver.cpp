@@ -1,4 +1,4 @@
-#include "platform/vehicle/proving_driver.h"
+#include "tools/vehicle_proving/proving_driver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/vehicle/proving_ground.h"
+#include "tools/vehicle_proving/proving_ground.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +14,9 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
-#include "platform/vehicle/proving_driver.h"
 #include "platform/vehicle/truck_builder.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "tools/vehicle_proving/proving_driver.h"
 
 namespace dm {
 namespace {

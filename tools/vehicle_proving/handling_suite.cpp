@@ -1,4 +1,4 @@
-#include "platform/vehicle/handling_suite.h"
+#include "tools/vehicle_proving/handling_suite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/vehicle/proving_driver.h"
-#include "platform/vehicle/proving_ground.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "tools/vehicle_proving/proving_driver.h"
+#include "tools/vehicle_proving/proving_ground.h"
 
 namespace dm {
 namespace {
