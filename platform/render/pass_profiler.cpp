@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <epoxy/gl.h>
+
 namespace dm {
 namespace {
 

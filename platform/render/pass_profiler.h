@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 namespace dm {
 
 enum class RenderPass { Shadow, Opaque, Sky, Transparent, Particles, Resolve, Interface };
@@ -67,10 +65,10 @@ class PassProfiler {
   bool discardFrame_ = false;
   Method method_ = Method::TimerQueries;
   struct Issued {
-    GLuint Query;
+    unsigned Query;  // a GL query name
     RenderPass Pass;
   };
-  std::vector<GLuint> free_;
+  std::vector<unsigned> free_;
   std::array<std::vector<Issued>, Ring> issued_;
   int slot_ = 0;
   int open_ = -1;
