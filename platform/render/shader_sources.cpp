@@ -238,17 +238,22 @@ void main() { FragColor = vec4(1.0); }
 )GLSL";
 
 const char* const SkyVertexBody = R"GLSL(
-out vec2 vNdc;
+out vec3 vRay;
 void main() {
   // One triangle covering the screen, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The view ray from the near to the far plane. Under a perspective or orthographic
+  // projection the unprojected points' w does not vary across the screen, so the ray is
+  // linear in screen position: worked out at the corners, interpolated exactly between.
+  vec4 a = InverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 b = InverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )GLSL";
 
 const char* const SkyFragmentBody = R"GLSL(
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 FragColor;
 
 float Hash(vec2 p) {
@@ -282,9 +287,7 @@ float Clouds(vec2 p) {
 }
 
 void main() {
-  vec4 a = InverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = InverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vRay);
   float h = dir.y;
   float detail = CloudColor.w;
 
@@ -429,7 +432,7 @@ std::string LitFragment(const LitVariant& variant) {
 }
 std::string ShadowVertex() { return std::string(FrameBlock) + ShadowVertexBody; }
 std::string ShadowFragment() { return ShadowFragmentBody; }
-std::string SkyVertex() { return SkyVertexBody; }
+std::string SkyVertex() { return std::string(FrameBlock) + SkyVertexBody; }
 std::string SkyFragment() { return Compose(SkyFragmentBody); }
 std::string ParticleVertex() { return ComposeLit(ParticleVertexBody); }
 std::string ParticleFragment() { return Compose(ParticleFragmentBody); }
