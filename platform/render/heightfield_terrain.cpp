@@ -32,6 +32,24 @@ float Coarse(const Mesh& grid, int columns, glm::ivec2 start, glm::ivec2 along, 
   return y0 + (y1 - y0) * static_cast<float>(i - i0) / static_cast<float>(step);
 }
 
+// How far the colours of a level stray from the full grid's across a chunk (0..1, the largest
+// channel difference between a sample and the level's colour interpolated there).
+float ColourError(const Mesh& grid, int columns, const Mesh& level, glm::ivec2 first, int cells, int step) {
+  const int n = cells / step + 1;
+  float most = 0.0f;
+  for (int z = 0; z <= cells; ++z)
+    for (int x = 0; x <= cells; ++x) {
+      const int cx = std::min(x / step, n - 2), cz = std::min(z / step, n - 2);
+      const float fx = static_cast<float>(x - cx * step) / static_cast<float>(step);
+      const float fz = static_cast<float>(z - cz * step) / static_cast<float>(step);
+      const auto c = [&](int i, int j) { return level.Vertices[static_cast<std::size_t>(j * n + i)].Color; };
+      const glm::vec4 coarse = glm::mix(glm::mix(c(cx, cz), c(cx + 1, cz), fx), glm::mix(c(cx, cz + 1), c(cx + 1, cz + 1), fx), fz);
+      const glm::vec4 d = glm::abs(coarse - At(grid, columns, first.x + x, first.y + z).Color);
+      most = std::max({most, d.r, d.g, d.b});
+    }
+  return most;
+}
+
 }  // namespace
 
 MeshPtr Chunk(const Mesh& grid, int columns, int rows, glm::ivec2 first, int cells, int step, float skirtDepth) {
@@ -45,7 +63,27 @@ MeshPtr Chunk(const Mesh& grid, int columns, int rows, glm::ivec2 first, int cel
   const int n = cells / step + 1;  // samples per side
   mesh->Vertices.reserve(static_cast<std::size_t>(n * n + 4 * n));
   for (int z = 0; z < n; ++z)
-    for (int x = 0; x < n; ++x) mesh->Vertices.push_back(At(grid, columns, first.x + x * step, first.y + z * step));
+    for (int x = 0; x < n; ++x) {
+      const int gx = first.x + x * step, gz = first.y + z * step;
+      MeshVertex v = At(grid, columns, gx, gz);
+      if (step > 1) {
+        // The colour of the ground the coarse vertex stands for, not of the one sample under
+        // it: narrow paint (a track's edge, a mud patch) fades with distance instead of
+        // coming and going with the samples a level happens to keep.
+        glm::vec4 sum(0.0f);
+        float weight = 0.0f;
+        const int half = step / 2;
+        for (int dz = -half; dz <= half; ++dz)
+          for (int dx = -half; dx <= half; ++dx) {
+            const int sx = gx + dx, sz = gz + dz;
+            if (sx < 0 || sz < 0 || sx >= columns || sz >= rows) continue;
+            sum += At(grid, columns, sx, sz).Color;
+            weight += 1.0f;
+          }
+        v.Color = sum / weight;
+      }
+      mesh->Vertices.push_back(v);
+    }
   const auto index = [n](int x, int z) { return static_cast<std::uint32_t>(z * n + x); };
   for (int z = 0; z + 1 < n; ++z)
     for (int x = 0; x + 1 < n; ++x) {
@@ -120,7 +158,13 @@ int Build(Engine& engine, SceneObject* parent, const Mesh& grid, int columns, in
       renderer->MeshData = Chunk(grid, columns, rows, first, cells, 1, skirt);
       float from = settings.FineDistance;
       for (int level = 1, step = 2; level < levels && cells % step == 0 && cells >= step; ++level, step *= 2) {
-        renderer->Coarser.push_back({Chunk(grid, columns, rows, first, cells, step, skirt), from});
+        MeshPtr mesh = Chunk(grid, columns, rows, first, cells, step, skirt);
+        // Paint that a level would smear (a mud patch, a track's edge) keeps the finer level
+        // farther out, up to three times as far for the starkest.
+        const float error = ColourError(grid, columns, *mesh, first, cells, step);
+        const float start = from * (1.0f + 2.0f * std::clamp(error * 4.0f, 0.0f, 1.0f));
+        const float after = renderer->Coarser.empty() ? 0.0f : renderer->Coarser.back().FromDistance;
+        renderer->Coarser.push_back({std::move(mesh), std::max(start, after)});
         from *= 2.0f;
       }
       renderer->DrawDistance = settings.DrawDistance;

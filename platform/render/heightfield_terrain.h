@@ -20,8 +20,10 @@ class SceneObject;
 struct HeightfieldTerrainSettings {
   int ChunkCells = 32;          // cells per chunk side; a multiple of 2^(Levels-1)
   int Levels = 4;               // the finest plus this many minus one coarser grids
-  float FineDistance = 30.0f;   // metres from the camera to a chunk where the second level starts;
-                                // each further level starts at twice the distance of the one before
+  float FineDistance = 60.0f;   // metres from the camera to a chunk where the second level starts;
+                                // each further level starts at twice the distance of the one
+                                // before; up to three times as far where a level would smear
+                                // the ground's paint
   float DrawDistance = 0.0f;    // 0: as far as the camera sees
   bool CastShadows = false;     // open ground seldom shades itself at the sun's angles
   bool ReceiveShadows = true;
@@ -31,8 +33,9 @@ struct HeightfieldTerrainSettings {
 namespace HeightfieldTerrain {
 
 // One chunk's mesh at a level: the samples [first, first + cells] on both axes of a grid laid
-// out as Meshes::Heightfield lays it (vertex z * columns + x), taking every step-th sample, in
-// the grid's own coordinates, plus its skirt of skirtDepth metres. The surface's
+// out as Meshes::Heightfield lays it (vertex z * columns + x), taking every step-th sample
+// (its colour the mean of the samples around it), in the grid's own coordinates, plus its
+// skirt of skirtDepth metres. The surface's
 // (cells / step + 1)^2 vertices come first, row by row; the skirt's follow.
 MeshPtr Chunk(const Mesh& grid, int columns, int rows, glm::ivec2 first, int cells, int step, float skirtDepth);
 
