@@ -42,7 +42,6 @@ void RegisterAdsAutomation(AutomationDriver& driver) {
 
   driver.RegisterCommand("ad-ask", "ad-ask PURPOSE   set the rewarded-advert purpose and ask for a video",
                          [](const AutomationDriver::Arguments& args, std::ostream&) {
-                           if (args.size() != 1) return CommandResult::Failure("usage: ad-ask PURPOSE");
                            GameController::RewardedAdFor = args[0];
                            AdsManager::Instance()->ShowRewardedVideoAd();
                            return CommandResult::Success();
@@ -55,7 +54,6 @@ void RegisterAdsAutomation(AutomationDriver& driver) {
   driver.RegisterCommand(
       "outreach", "outreach feedback|more-games|privacy|share|feedback-mail|job-items-mail",
       [](const AutomationDriver::Arguments& args, std::ostream&) {
-        if (args.size() != 1) return CommandResult::Failure("usage: outreach feedback|more-games|privacy|share|feedback-mail|job-items-mail");
         auto* m = FeedbackMoreGamesGenericShareManager::Instance();
         const std::string& what = args[0];
         if (what == "feedback")

@@ -15,17 +15,13 @@ namespace {
 constexpr const char* kAttempt = "RewardedVideoAdHandler";
 }
 
-AdsManager* AdsManager::Instance() {
-  if (AdsManager* live = instance.Get()) return live;
-  SceneObject* object = Engine::Current().CreateObject("AdsManager");
-  // Outside a build scope the creation-time set-up runs inside AddComponent.
-  object->AddComponent<AdsManager>();
-  return instance.Get();
-}
+AdsManager* AdsManager::Instance() { return EnsurePersistentInstance<AdsManager>(Engine::Current(), "AdsManager"); }
+
+AdsManager* AdsManager::InstanceOrNull() { return FindPersistentInstanceInUse<AdsManager>(); }
 
 void AdsManager::OnCreate() {
   // A later scene's copy goes before it touches the SDK or the preference store.
-  if (!ClaimPersistentInstance(instance, *this)) return;
+  if (!ClaimPersistentInstance(*this)) return;
 
   PreferenceStore& prefs = PreferenceStore::Current();
   if (!prefs.HasKey("Gdpr")) prefs.SetString("Gdpr", "ShowRelevant");

@@ -32,7 +32,7 @@ class AdsManager : public Component {
   // The instance; when there is none, a new object "AdsManager" with a manager whose
   // creation-time set-up has already run.
   static AdsManager* Instance();
-  static AdsManager* InstanceOrNull() { return instance.Get(); }
+  static AdsManager* InstanceOrNull();
 
   // One rewarded attempt (the timed sequence "RewardedVideoAdHandler").
   void ShowRewardedVideoAd();
@@ -64,7 +64,6 @@ class AdsManager : public Component {
   void SubscribeHandlers();
 
   std::vector<std::function<void()>> unsubscribe_;
-  static inline ComponentHandle<AdsManager> instance;
 };
 
 }  // namespace dm

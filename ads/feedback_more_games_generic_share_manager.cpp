@@ -14,14 +14,16 @@ std::string MailLink(const std::string& address, const std::string& subject) {
 }  // namespace
 
 FeedbackMoreGamesGenericShareManager* FeedbackMoreGamesGenericShareManager::Instance() {
-  if (auto* live = instance.Get()) return live;
-  SceneObject* object = Engine::Current().CreateObject("FeedbackMoreGamesGenericShareManager");
-  object->AddComponent<FeedbackMoreGamesGenericShareManager>();
-  return instance.Get();
+  return EnsurePersistentInstance<FeedbackMoreGamesGenericShareManager>(Engine::Current(),
+                                                                        "FeedbackMoreGamesGenericShareManager");
+}
+
+FeedbackMoreGamesGenericShareManager* FeedbackMoreGamesGenericShareManager::InstanceOrNull() {
+  return FindPersistentInstanceInUse<FeedbackMoreGamesGenericShareManager>();
 }
 
 void FeedbackMoreGamesGenericShareManager::OnCreate() {
-  ClaimPersistentInstance(instance, *this);
+  ClaimPersistentInstance(*this);
 }
 
 void FeedbackMoreGamesGenericShareManager::OpenFeedback() {

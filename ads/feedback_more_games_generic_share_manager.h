@@ -32,7 +32,7 @@ class FeedbackMoreGamesGenericShareManager : public Component {
   // The instance; when there is none, a new object "FeedbackMoreGamesGenericShareManager"
   // with a manager whose creation step has already run.
   static FeedbackMoreGamesGenericShareManager* Instance();
-  static FeedbackMoreGamesGenericShareManager* InstanceOrNull() { return instance.Get(); }
+  static FeedbackMoreGamesGenericShareManager* InstanceOrNull();
 
   void OpenFeedback();
   void OpenMoreGames();
@@ -46,8 +46,6 @@ class FeedbackMoreGamesGenericShareManager : public Component {
 
   void OnCreate() override;
 
- private:
-  static inline ComponentHandle<FeedbackMoreGamesGenericShareManager> instance;
 };
 
 }  // namespace dm

@@ -1,11 +1,36 @@
 #include "app/command_line.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cctype>
 
 #include "platform/engine/parse_number.h"
 #include "platform/engine/platform_services.h"
 
 namespace dm {
+namespace {
+
+// Option values take one form of number: plain decimal ("30", "0.5", "2e1"). Hex, leading
+// blanks and signs that strtod would also take are refused, as trailing characters are.
+std::optional<double> DecimalNumber(const std::string& text) {
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.' || text[0] == '-'))
+    return std::nullopt;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' && c != '-' && c != '+')
+      return std::nullopt;
+  }
+  return ParseFiniteNumber(text);
+}
+
+// A whole decimal number of at most five digits (every window size fits), nothing around it.
+std::optional<int> SizePart(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (failure != std::errc() || end != text.data() + text.size() || text[0] == '-' || text[0] == '+') return std::nullopt;
+  return value;
+}
+
+}  // namespace
 
 std::string UsageText(const std::string& program) {
   return "Usage: " + program + " [options]\n"
@@ -41,6 +66,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.Error = std::string(flag) + " needs a value";
         return std::nullopt;
       }
+      // "--data-dir --headless" is a forgotten value, not a folder named "--headless".
+      if (args[i + 1].starts_with("--")) {
+        line.Error = std::string(flag) + " needs a value, not the option \"" + args[i + 1] + "\"";
+        return std::nullopt;
+      }
       return args[++i];
     };
     if (a == "--help" || a == "-h") {
@@ -63,7 +93,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (auto v = value("--audio-capture")) line.Options.AudioCapture = *v;
     } else if (a == "--run-seconds") {
       if (auto v = value("--run-seconds")) {
-        const std::optional<double> seconds = ParseFiniteNumber(*v);
+        const std::optional<double> seconds = DecimalNumber(*v);
         if (!seconds || *seconds <= 0)
           line.Error = "--run-seconds needs a positive number, not \"" + *v + "\"";
         else
@@ -71,19 +101,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (a == "--size") {
       if (auto v = value("--size")) {
-        int w = 0, h = 0, used = 0;
-        char x = 0;
-        // %n says how much of the value the size took: "1280x720abc" is a typo, not 1280x720.
-        if (std::sscanf(v->c_str(), "%d%c%d%n", &w, &x, &h, &used) != 3 || std::size_t(used) != v->size() ||
-            x != 'x' || w < 320 || h < 240 || w > 16384 || h > 16384)
+        // Each side whole and in range as written: "1280x720abc" is a typo, and a width past
+        // the range of int must not wrap round to a valid one.
+        const std::string_view text = *v;
+        const std::size_t x = text.find('x');
+        const std::optional<int> w = x == std::string_view::npos ? std::nullopt : SizePart(text.substr(0, x));
+        const std::optional<int> h = x == std::string_view::npos ? std::nullopt : SizePart(text.substr(x + 1));
+        if (!w || !h || *w < 320 || *h < 240 || *w > 16384 || *h > 16384)
           line.Error = "--size needs WIDTHxHEIGHT, at least 320x240, not \"" + *v + "\"";
         else
-          line.Options.WindowWidth = w, line.Options.WindowHeight = h;
+          line.Options.WindowWidth = *w, line.Options.WindowHeight = *h;
       }
     } else if (a == "--scene") {
       if (auto v = value("--scene")) line.FirstScene = *v;
     } else if (a == "--ads-fill-rate" || a == "--ads-load-latency" || a == "--ads-video-seconds") {
-      if (auto v = value(a.c_str())) line.AdsSettings.emplace_back(a.substr(6), *v);
+      if (auto v = value(a.c_str())) {
+        if (!DecimalNumber(*v))
+          line.Error = a + " needs a decimal number, not \"" + *v + "\"";
+        else
+          line.AdsSettings.emplace_back(a.substr(6), *v);
+      }
     } else {
       line.Error = "unknown option \"" + a + "\"";
     }

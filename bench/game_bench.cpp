@@ -29,8 +29,8 @@ struct GameWorld {
   explicit GameWorld(bool withController = true) {
     Platform::SetPersistentDataPath(folder.Folder());
     prefs = PreferenceStore::Open(folder.Folder(), nullptr);
-    PreferenceStore::SetCurrent(prefs.get());
     engine = std::make_unique<Engine>(clock);
+    PreferenceStore::Give(*engine, prefs.get());
     if (withController) {
       std::filesystem::rename(folder.File(), GameController::SavePath());
       game = GameController::Instance();
@@ -40,7 +40,6 @@ struct GameWorld {
   }
   ~GameWorld() {
     engine.reset();
-    PreferenceStore::SetCurrent(nullptr);
   }
 };
 

@@ -37,20 +37,18 @@ void ProvideContent(Engine& engine, AudioController& controller) {
 }  // namespace
 
 AudioController* AudioController::Instance() {
-  if (AudioController* existing = instance.Get()) return existing;
   Engine& engine = Engine::Current();
-  SceneObject* object = engine.CreateObject("AudioController");
-  AudioController* controller = object->AddComponent<AudioController>();
-  // Inside a scene build the creation step waits for the build's end; recording the instance
-  // here keeps a second call from making a second controller meanwhile.
-  instance = controller->HandleAs<AudioController>();
-  ProvideContent(engine, *controller);
+  if (AudioController* existing = FindPersistentInstance<AudioController>(engine)) return existing;
+  AudioController* controller = EnsurePersistentInstance<AudioController>(engine, "AudioController");
+  if (controller) ProvideContent(engine, *controller);
   return controller;
 }
 
+AudioController* AudioController::InstanceOrNull() { return FindPersistentInstanceInUse<AudioController>(); }
+
 void AudioController::OnCreate() {
   // Instance() may have recorded this very controller already, before its creation step ran.
-  ClaimPersistentInstance(instance, *this);
+  ClaimPersistentInstance(*this);
 }
 
 void AudioController::OnFirstFrame() {
@@ -60,10 +58,6 @@ void AudioController::OnFirstFrame() {
   if (SfxAMG) SfxAMG->Mixer().SetFloat("SfxEx", preferences.GetFloat("SfxVolume"));
 }
 
-void AudioController::OnDestroy() {
-  // Engines come and go in one process (tests, tools); a stale handle must not outlive them.
-  if (instance.Get() == this) instance = {};
-}
 
 void AudioController::PlaySFX(std::string_view sfxName) {
   AudioSource* effect = SFX_AudioSource.Get();

@@ -37,7 +37,7 @@ class AudioController final : public Component {
   // mixer's groups and the library's clips, so a caller's sound is never lost.
   static AudioController* Instance();
   // The instance if one lives, without creating one.
-  static AudioController* InstanceOrNull() { return instance.Get(); }
+  static AudioController* InstanceOrNull();
 
   // "Transition", "BtnClick", "Achievement", "Error", "TrailerAttach" or "Alert". The effect
   // source is stopped first; "BtnClick" then plays the button source and nothing else. Any
@@ -49,10 +49,7 @@ class AudioController final : public Component {
 
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
 
- private:
-  static inline ComponentHandle<AudioController> instance;
 };
 
 // The controller as the welcome scene holds it: an object "AudioController" with the children

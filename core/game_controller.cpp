@@ -5,27 +5,21 @@
 #include "platform/engine/log.h"
 #include "platform/engine/persistent_instance.h"
 #include "platform/engine/platform_services.h"
+#include "platform/files/atomic_file.h"
 #include "platform/prefs/preference_store.h"
 
 namespace dm {
 
 GameController* GameController::Instance() {
-  if (GameController* live = instance.Get()) return live;
-  SceneObject* object = Engine::Current().CreateObject("GameController");
-  // Outside a build scope the creation step runs inside AddComponent.
-  object->AddComponent<GameController>();
-  return instance.Get();
+  return EnsurePersistentInstance<GameController>(Engine::Current(), "GameController");
 }
 
-const std::filesystem::path& GameController::SavePath() {
-  // Every gold lookup asks for the path, so it is built once per data folder.
-  thread_local std::filesystem::path folder;
-  thread_local std::filesystem::path file;
-  if (file.empty() || folder != Platform::PersistentDataPath()) {
-    folder = Platform::PersistentDataPath();
-    file = std::filesystem::path(folder.string() + std::string(kSaveFileName));
-  }
-  return file;
+GameController* GameController::InstanceOrNull() { return FindPersistentInstanceInUse<GameController>(); }
+
+std::filesystem::path GameController::SavePath() {
+  // Appended as text, separator and all. Made afresh on each call: it costs nothing beside the
+  // file access it serves, and keeps no copy that could outlive a change of data folder.
+  return std::filesystem::path(Platform::PersistentDataPath().string() + std::string(kSaveFileName));
 }
 
 void GameController::ResetCrossSceneState() {
@@ -45,8 +39,11 @@ void GameController::ResetCrossSceneState() {
 void GameController::OnCreate() {
   GetEngine().SetTimeScale(1.0);
   Platform::SetScreenNeverSleeps(true);
-  if (!ClaimPersistentInstance(instance, *this)) return;
+  if (!ClaimPersistentInstance(*this)) return;
   WriteFirstRunPreferences();
+  // A run killed mid-save leaves its temporary file behind; nothing else would ever remove it.
+  if (const int removed = RemoveStaleTemporaryFiles(SavePath()); removed > 0)
+    Log::Info("save", "removed " + std::to_string(removed) + " temporary file(s) left by an interrupted save");
   // The first read of the run: makes the record when there is none yet.
   ReadRecord("the save file could not be read nor moved aside; it is left untouched");
 }
@@ -94,7 +91,17 @@ TruckGameData GameController::NewRecord() const {
 
 std::optional<TruckGameData> GameController::ReadRecord(std::string_view stuck) {
   SaveLoadResult loaded = SaveFile::LoadOrRecover(SavePath());
-  if (loaded.record) return std::move(loaded.record);
+  if (loaded.record) {
+    readFailureReported_ = false;
+    return std::move(loaded.record);
+  }
+  if (loaded.readFailed) {
+    // Said once until a read works again: every gold lookup of a frame would repeat it.
+    if (!readFailureReported_)
+      Log::Warning("save", std::string(kProgressUnreadableMessage) + " (" + loaded.error + ")");
+    readFailureReported_ = true;
+    return std::nullopt;
+  }
   if (!loaded.mustCreate) {
     Log::Error("save", std::string(stuck) + ": " + loaded.error);
     return std::nullopt;

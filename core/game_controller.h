@@ -39,7 +39,7 @@ class GameController : public Component {
   // creation step has already run.
   static GameController* Instance();
   // The instance if one lives, without creating one.
-  static GameController* InstanceOrNull() { return instance.Get(); }
+  static GameController* InstanceOrNull();
 
   void PopulateTrucksData(std::int32_t _TotalTrucks, const std::vector<bool>& IsTruckUnlockedOrNot);
   void SetCurrentTruck(std::int32_t _CurrentTruck);
@@ -51,7 +51,7 @@ class GameController : public Component {
   void ResetSettings();
 
   // The save file's path: the data folder with the fixed name appended unchanged.
-  static const std::filesystem::path& SavePath();
+  static std::filesystem::path SavePath();
   // Back to the values at app start (tests run many "launches" in one process).
   static void ResetCrossSceneState();
 
@@ -59,15 +59,16 @@ class GameController : public Component {
 
  private:
   // The record on disk, or a new one when none can be read (the unreadable file is moved
-  // aside first). Empty only when an unreadable file could not be moved: then nothing may be
-  // written, and `stuck` is logged as the error, followed by the reason.
+  // aside first). Empty when the file could not be opened or read (the player is told, once,
+  // that nothing was changed) or when an unreadable file could not be moved: then nothing may
+  // be written, and `stuck` is logged as the error, followed by the reason.
   std::optional<TruckGameData> ReadRecord(
       std::string_view stuck = "the save file cannot be read nor moved aside; the change is not written");
   void WriteRecord(const TruckGameData& record);
   TruckGameData NewRecord() const;
   void WriteFirstRunPreferences();
 
-  static inline ComponentHandle<GameController> instance;
+  bool readFailureReported_ = false;  // the player was told the save cannot be read just now
 };
 
 }  // namespace dm

@@ -11,6 +11,10 @@
 
 namespace dm {
 
+// What the player is told when the save is there but cannot be read right now (permissions, an
+// I/O error, no descriptors left): the file is kept as it is and nothing is written over it.
+inline constexpr std::string_view kProgressUnreadableMessage = "your progress could not be read; nothing was changed";
+
 // Appended unchanged to the app's persistent data folder (it carries its own slash).
 inline constexpr std::string_view kSaveFileName = "/TruckGameData.Quarnvale";
 
@@ -21,6 +25,9 @@ struct SaveLoadResult {
   // then nothing may be stored at the path.
   bool mustCreate = false;
   bool recovered = false;            // an unreadable file now lies at asidePath
+  // The file is there but could not be opened or read (even after a few tries): nothing about
+  // its content is known, so it is neither moved nor written over.
+  bool readFailed = false;
   std::filesystem::path asidePath;
   std::string error;                 // why the file could not be read, or moved aside
 };
@@ -28,17 +35,20 @@ struct SaveLoadResult {
 class SaveFile {
  public:
   // The record, or nullopt with `error` saying why; `*missing` tells a file that is not there
-  // from one that cannot be read.
+  // from one that cannot be read, and `*readFailed` a file that could not be opened or read
+  // (after brief retries of errors that pass) from one that was read and is not a save.
   static std::optional<TruckGameData> Load(const std::filesystem::path& path, std::string* error,
-                                           bool* missing = nullptr);
+                                           bool* missing = nullptr, bool* readFailed = nullptr);
 
   // Replaces the file atomically. On failure logs a warning, fills `error` and leaves the old
-  // file as it was.
+  // file as it was. A save that is in place but whose folder could not be synced counts as
+  // stored (with a warning saying so).
   static bool Store(const std::filesystem::path& path, const TruckGameData& record,
                     std::string* error = nullptr);
 
-  // Load, and when the file exists but cannot be read, move it to a free AsidePath (logging a
-  // warning with the reason) and report that a new record must be created.
+  // Load, and when the file exists and was read but is not a save, move it to a free AsidePath
+  // (logging a warning with the reason) and report that a new record must be created. A file
+  // that could not be opened or read is left alone (readFailed).
   static SaveLoadResult LoadOrRecover(
       const std::filesystem::path& path,
       std::chrono::system_clock::time_point now = std::chrono::system_clock::now());

@@ -71,7 +71,6 @@ void RegisterAdsSdkAutomation(AutomationDriver& driver) {
         HouseVideoPlayer* shown = ShownVideo(engine);
         if (!shown) return CommandResult::Failure("no advert video is on screen");
         double timeout = shown->Remaining() + 5.0;
-        if (args.size() > 1) return CommandResult::Failure("usage: ad-watch [TIMEOUT]");
         if (args.size() == 1) {
           const std::optional<double> given = ParseFiniteNumber(args[0]);
           if (!given || *given < 0) return CommandResult::Failure("usage: ad-watch [TIMEOUT] (seconds >= 0)");
@@ -96,7 +95,6 @@ void RegisterAdsSdkAutomation(AutomationDriver& driver) {
                          });
   driver.RegisterCommand("ad-set", "ad-set NAME VALUE   fill-rate|load-latency|video-seconds|lockstep|click-url",
                          [](const AutomationDriver::Arguments& args, std::ostream&) {
-                           if (args.size() != 2) return CommandResult::Failure("usage: ad-set NAME VALUE");
                            AdsSdkSettings settings = GetAdsSdkSettings();
                            std::string error;
                            if (!settings.Set(args[0], args[1], &error)) return CommandResult::Failure(error);

@@ -7,10 +7,21 @@ namespace dm {
 
 AdsSdkRuntime::~AdsSdkRuntime() { Stop(); }
 
-AdsSdkRuntime* AdsSdkRuntime::Current() { return current.Get(); }
+namespace {
+// The engine's record of its SDK.
+struct AdsSdkSlot {
+  ComponentHandle<AdsSdkRuntime> Runtime;
+};
+}  // namespace
+
+AdsSdkRuntime* AdsSdkRuntime::Current() {
+  const Engine* engine = Engine::CurrentOrNull();
+  const AdsSdkSlot* slot = engine ? engine->Services().Find<AdsSdkSlot>() : nullptr;
+  return slot ? engine->Resolve(slot->Runtime) : nullptr;
+}
 
 AdsSdkRuntime& AdsSdkRuntime::Ensure() {
-  if (AdsSdkRuntime* live = current.Get()) return *live;
+  if (AdsSdkRuntime* live = Current()) return *live;
   Engine& engine = Engine::Current();
   SceneObject* object = engine.CreateObject("AdsSdk");
   engine.MarkSurvivesSceneLoad(object);
@@ -18,7 +29,7 @@ AdsSdkRuntime& AdsSdkRuntime::Ensure() {
   // Started here rather than in OnCreate: inside a scene build the creation step waits for
   // the build's end, and the SDK must answer at once.
   runtime->Start(engine);
-  current = runtime->HandleAs<AdsSdkRuntime>();
+  engine.Services().FindOrEmplace<AdsSdkSlot>().Runtime = runtime->HandleAs<AdsSdkRuntime>();
   return *runtime;
 }
 

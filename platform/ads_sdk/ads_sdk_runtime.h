@@ -16,9 +16,9 @@ class AdsSdkRuntime : public Component {
  public:
   ~AdsSdkRuntime() override;
 
-  // The current engine's SDK, started when there is none.
+  // The SDK of the engine in use, started when there is none.
   static AdsSdkRuntime& Ensure();
-  // The current engine's SDK, or nullptr.
+  // The SDK of the engine in use, or nullptr.
   static AdsSdkRuntime* Current();
 
   AdsSdkCore& Core() { return *core_; }
@@ -29,6 +29,7 @@ class AdsSdkRuntime : public Component {
   // frame, so what they asked of the SDK is answered before the frame ends.
   struct FrameHook final : EngineSystem {
     AdsSdkRuntime* Owner = nullptr;
+    SystemPhase Phase() const override { return SystemPhase::Logic; }
     void Frame(double, double) override;
   };
 
@@ -38,7 +39,6 @@ class AdsSdkRuntime : public Component {
   std::unique_ptr<AdsSdkCore> core_;
   FrameHook hook_;
   Engine* hookedEngine_ = nullptr;
-  static inline ComponentHandle<AdsSdkRuntime> current;
 };
 
 }  // namespace dm

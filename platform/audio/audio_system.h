@@ -63,6 +63,7 @@ class AudioSystem final : public EngineSystem {
 
   std::size_t PlayingVoiceCount() const { return voices_.size(); }
 
+  SystemPhase Phase() const override { return SystemPhase::Audio; }
   void Render() override;
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/automation/automation_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/slider.h"
 #include "platform/host/frame_runner.h"
+#include "platform/input/ui_layout.h"
 
 namespace dm {
 namespace {
@@ -36,42 +38,144 @@ bool JsonMatches(const nlohmann::json& actual, const std::string& expected) {
   return number && std::abs(actual.get<double>() - *number) <= 1e-4 * std::max(1.0, std::abs(*number));
 }
 
-// The number of a command that takes exactly one.
-std::optional<double> OnlyNumber(const AutomationDriver::Arguments& args) {
-  return args.size() == 1 ? ParseFiniteNumber(args[0]) : std::nullopt;
+// Upper bounds of what a script may ask for: past them a run would hang or lose the number to
+// a conversion. A day of frames or seconds is more than any test waits.
+constexpr double kMaxFrames = 10'000'000;
+constexpr double kMaxSeconds = 86'400;
+constexpr double kMaxTimeScale = 100;
+constexpr double kMaxSliderValue = 1e9;
+
+const char* LevelName(Log::Level level) {
+  return level == Log::Level::Error ? "error" : level == Log::Level::Warning ? "warning" : "info";
 }
 
-CommandResult NeedArgs(const AutomationDriver::Arguments& args, std::size_t count, const char* usage) {
-  if (args.size() < count) return CommandResult::Failure(std::string("usage: ") + usage);
-  return CommandResult::Success();
+// Reads one line of at most `limit` bytes (without its line break). False at the end of the
+// input; *tooLong when the line went past the limit (the rest of the input is not read).
+bool ReadLine(std::istream& in, std::string* line, std::size_t limit, bool* tooLong) {
+  line->clear();
+  *tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  if (!buffer) return false;
+  bool any = false;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) return any;
+    any = true;
+    if (c == '\n') return true;
+    if (line->size() == limit) {
+      *tooLong = true;
+      return true;
+    }
+    line->push_back(char(c));
+  }
 }
+
 
 }  // namespace
+
+std::optional<double> NumberArgument(const std::string& word, std::string_view name, double min, double max,
+                                     std::string* error, bool whole) {
+  const std::optional<double> number = ParseFiniteNumber(word);
+  if (number && *number >= min && *number <= max && (!whole || *number == std::floor(*number))) return number;
+  const auto bound = [](double value) {
+    std::ostringstream text;
+    if (value == std::floor(value) && std::abs(value) < 1e15) text << static_cast<long long>(value);
+    else text << value;
+    return text.str();
+  };
+  std::ostringstream wanted;
+  wanted << name << " must be " << (whole ? "a whole number" : "a number") << " from " << bound(min) << " to "
+         << bound(max) << ", not " << DumpText(word);
+  if (error) *error = wanted.str();
+  return std::nullopt;
+}
 
 AutomationDriver::AutomationDriver(Engine& engine, FrameRunner& runner) : engine_(engine), runner_(runner) {
   // Lines are kept for "expect-log" and still reach standard error as they would without us.
   Log::SetSink([this](Log::Level level, std::string_view category, std::string_view message) {
-    const char* name = level == Log::Level::Error ? "error" : level == Log::Level::Warning ? "warning" : "info";
-    log_.push_back({name, std::string(category), std::string(message)});
-    if (log_.size() > 10000) {
-      log_.erase(log_.begin(), log_.begin() + 5000);
-      logAsked_ = logAsked_ > 5000 ? logAsked_ - 5000 : 0;
-    }
+    KeepLogLine(LevelName(level), category, message);
     if (level != Log::Level::Info)
-      std::cerr << "[" << category << "] " << name << ": " << message << std::endl;
+      std::cerr << "[" << category << "] " << LevelName(level) << ": " << message << std::endl;
   });
   RegisterBuiltins();
+}
+
+void AutomationDriver::KeepLogLine(std::string level, std::string_view category, std::string_view message) {
+  log_.push_back({std::move(level), std::string(category), std::string(message)});
+  if (log_.size() > 10000) {
+    log_.erase(log_.begin(), log_.begin() + 5000);
+    logAsked_ = logAsked_ > 5000 ? logAsked_ - 5000 : 0;
+  }
+}
+
+void AutomationDriver::KeepEarlierLogLine(Log::Level level, std::string_view category, std::string_view message) {
+  KeepLogLine(LevelName(level), category, message);
 }
 
 AutomationDriver::~AutomationDriver() { Log::SetSink({}); }
 
 void AutomationDriver::RegisterCommand(std::string name, std::string usage, CommandHandler handler) {
-  commands_[std::move(name)] = Command{std::move(usage), std::move(handler)};
+  Command command;
+  command.Synopsis = usage.substr(0, usage.find("  "));
+  std::istringstream words(command.Synopsis);
+  std::string word;
+  words >> word;  // the command's own name
+  while (words >> word) {
+    Argument argument;
+    if (word.starts_with('[') && word.ends_with(']')) {
+      argument.Optional = true;
+      word = word.substr(1, word.size() - 2);
+    }
+    if (word.ends_with("...")) {
+      argument.Repeats = true;
+      word.resize(word.size() - 3);
+    }
+    if (word.find('|') != std::string::npos) {
+      for (std::size_t start = 0;;) {
+        const std::size_t bar = word.find('|', start);
+        argument.Choices.push_back(word.substr(start, bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+      }
+    }
+    command.Declared.push_back(std::move(argument));
+  }
+  command.Usage = std::move(usage);
+  command.Handler = std::move(handler);
+  commands_[std::move(name)] = std::move(command);
+}
+
+// "" when the words fit the declared arguments, else the usage error. Words are matched left to
+// right; a repeating argument takes what the arguments after it leave over.
+std::string AutomationDriver::CheckArguments(const Command& command, const Arguments& args) {
+  const std::vector<Argument>& declared = command.Declared;
+  std::size_t required = 0;
+  bool unbounded = false;
+  for (const Argument& argument : declared) {
+    if (!argument.Optional) ++required;
+    unbounded = unbounded || argument.Repeats;
+  }
+  const std::string usage = "usage: " + command.Synopsis;
+  if (args.size() < required || (!unbounded && args.size() > declared.size())) return usage;
+  // Optional arguments are filled in order while words are left for the required ones after.
+  std::size_t word = 0, requiredLeft = required;
+  for (const Argument& argument : declared) {
+    if (!argument.Optional) --requiredLeft;
+    std::size_t take = argument.Optional ? 0 : 1;
+    if (argument.Repeats) take = args.size() - word - requiredLeft;
+    else if (argument.Optional && args.size() - word > requiredLeft) take = 1;
+    for (std::size_t i = 0; i < take; ++i, ++word) {
+      const std::vector<std::string>& choices = argument.Choices;
+      if (!choices.empty() && std::find(choices.begin(), choices.end(), args[word]) == choices.end()) return usage;
+    }
+  }
+  return word == args.size() ? "" : usage;
 }
 
 void AutomationDriver::RegisterQuery(std::string name, Query query) { queries_[std::move(name)] = std::move(query); }
 
-AutomationDriver::Arguments AutomationDriver::Tokenize(const std::string& line) {
+AutomationDriver::Arguments AutomationDriver::Tokenize(const std::string& line, std::string* error) {
+  if (error) error->clear();
   Arguments words;
   std::string current;
   bool inQuotes = false, any = false;
@@ -93,6 +197,7 @@ AutomationDriver::Arguments AutomationDriver::Tokenize(const std::string& line) 
       any = true;
     }
   }
+  if (inQuotes && error) *error = "a quote is opened and never closed";
   if (any) words.push_back(std::move(current));
   return words;
 }
@@ -112,33 +217,81 @@ SceneObject* AutomationDriver::FindPath(const std::string& path, std::string* er
   return object;
 }
 
+namespace {
+
+bool IsWithin(const SceneObject* object, const SceneObject* ancestor) {
+  for (; object; object = object->Parent())
+    if (object == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+CommandResult AutomationDriver::RoutePointer(const std::string& path, bool down, bool up) {
+  SceneObject* object = engine_.Find(path);
+  UiLayout layout;
+  layout.Build(engine_, pointerSurface_());
+  const UiNode* node = layout.Find(object);
+  if (!node) return CommandResult::Failure("\"" + path + "\" is not on a canvas");
+  if (node->Rect.Size.x <= 0.0f || node->Rect.Size.y <= 0.0f)
+    return CommandResult::Failure("\"" + path + "\" has no size on screen");
+  const glm::vec2 pixel = node->Rect.Center();
+  if (down) {
+    const UiNode* hit = layout.HitTest(pixel);
+    if (!hit) return CommandResult::Failure("nothing at the centre of \"" + path + "\" takes pointers");
+    if (!IsWithin(hit->Object, object))
+      return CommandResult::Failure("\"" + path + "\" is covered by \"" + hit->Object->Path() + "\"");
+    pointer_.Down(layout, 0, pixel);
+  }
+  if (up) {
+    // What the press did (a panel opened) is in the layout the release meets.
+    if (down) layout.Build(engine_, pointerSurface_());
+    pointer_.Up(layout, 0, pixel);
+  }
+  return CommandResult::Success();
+}
+
 int AutomationDriver::Run(std::istream& script, std::ostream& out) {
   std::string line;
-  while (!stopped_ && std::getline(script, line)) {
+  bool tooLong = false;
+  while (!stopped_ && ReadLine(script, &line, kMaxLineBytes, &tooLong)) {
+    if (tooLong) {
+      ++lineNumber_;
+      Fail("", "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes; the script stops here", out);
+      return 1;
+    }
     if (!RunLine(line, out)) return 1;
     if (runner_.QuitRequested()) break;
   }
   return 0;
 }
 
+bool AutomationDriver::Fail(const std::string& command, const std::string& error, std::ostream& out) {
+  const std::string message =
+      "line " + std::to_string(lineNumber_) + ": " + (command.empty() ? "" : command + ": ") + error;
+  out << DumpText({{"error", message}}) << std::endl;
+  Log::Error("automation", message);
+  return false;
+}
+
 bool AutomationDriver::RunLine(const std::string& line, std::ostream& out) {
   ++lineNumber_;
-  const Arguments words = Tokenize(line);
-  if (words.empty() || words[0].starts_with('#')) return true;
+  std::string tokenError;
+  const Arguments words = Tokenize(line, &tokenError);
+  if (!words.empty() && words[0].starts_with('#')) return true;
+  // A half-quoted line would run with words the writer did not mean.
+  if (!tokenError.empty()) return Fail(words.empty() ? "" : words[0], tokenError, out);
+  if (words.empty()) return true;
   auto it = commands_.find(words[0]);
   CommandResult result;
   if (it == commands_.end()) {
     result = CommandResult::Failure("unknown command \"" + words[0] + "\" (try \"help\")");
   } else {
     const Arguments args(words.begin() + 1, words.end());
-    result = it->second.Handler(args, out);
+    const std::string misuse = CheckArguments(it->second, args);
+    result = misuse.empty() ? it->second.Handler(args, out) : CommandResult::Failure(misuse);
   }
-  if (!result.Ok) {
-    const std::string message = "line " + std::to_string(lineNumber_) + ": " + words[0] + ": " + result.Error;
-    out << DumpText({{"error", message}}) << std::endl;
-    Log::Error("automation", message);
-    return false;
-  }
+  if (!result.Ok) return Fail(words[0], result.Error, out);
   return true;
 }
 
@@ -148,7 +301,7 @@ void AutomationDriver::RegisterBuiltins() {
     out.flush();
     return CommandResult::Success();
   });
-  RegisterCommand("echo", "echo TEXT...", [](const Arguments& args, std::ostream& out) {
+  RegisterCommand("echo", "echo [TEXT...]", [](const Arguments& args, std::ostream& out) {
     std::string text;
     for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
     out << DumpText({{"echo", text}}) << std::endl;
@@ -159,48 +312,57 @@ void AutomationDriver::RegisterBuiltins() {
     return CommandResult::Success();
   });
   RegisterCommand("advance", "advance SECONDS   run frames for that much real time", [this](const Arguments& args, std::ostream&) {
-    const std::optional<double> seconds = OnlyNumber(args);
-    if (!seconds || *seconds < 0) return CommandResult::Failure("usage: advance SECONDS (a number >= 0)");
+    std::string error;
+    const std::optional<double> seconds = NumberArgument(args[0], "SECONDS", 0, kMaxSeconds, &error);
+    if (!seconds) return CommandResult::Failure(error);
     runner_.RunFor(*seconds);
     return CommandResult::Success();
   });
   RegisterCommand("frames", "frames N   run N frames", [this](const Arguments& args, std::ostream&) {
-    const std::optional<double> n = OnlyNumber(args);
-    if (!n || *n < 0 || *n != std::floor(*n)) return CommandResult::Failure("usage: frames N (a whole number >= 0)");
+    std::string error;
+    const std::optional<double> n = NumberArgument(args[0], "N", 0, kMaxFrames, &error, true);
+    if (!n) return CommandResult::Failure(error);
     for (long long i = 0; i < static_cast<long long>(*n) && !runner_.QuitRequested(); ++i) runner_.RunOneFrame();
     return CommandResult::Success();
   });
   RegisterCommand("time-scale", "time-scale SCALE", [this](const Arguments& args, std::ostream&) {
-    const std::optional<double> scale = OnlyNumber(args);
-    if (!scale || *scale < 0) return CommandResult::Failure("usage: time-scale SCALE (a number >= 0)");
+    std::string error;
+    const std::optional<double> scale = NumberArgument(args[0], "SCALE", 0, kMaxTimeScale, &error);
+    if (!scale) return CommandResult::Failure(error);
     engine_.SetTimeScale(*scale);
     return CommandResult::Success();
   });
 
-  // Buttons and sliders are reached by their object path; the widget must be active and
-  // interactable, as it would be for a player's finger.
-  auto buttonCommand = [this](const char* name, bool (Button::*action)()) {
-    RegisterCommand(name, std::string(name) + " PATH", [this, name, action](const Arguments& args, std::ostream&) {
-      if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + name + " PATH");
+  // Buttons are reached by their object path; the widget must be active, interactable and
+  // uncovered at its centre, as it would be for a player's pointer.
+  struct ButtonCommand {
+    const char* Name;
+    bool Down, Up;
+  };
+  for (const ButtonCommand command : {ButtonCommand{"click", true, true}, ButtonCommand{"press", true, false},
+                                      ButtonCommand{"release", false, true}}) {
+    RegisterCommand(command.Name, std::string(command.Name) + " PATH", [this, command](const Arguments& args, std::ostream&) {
       std::string error;
       SceneObject* object = FindPath(args[0], &error);
       if (!object) return CommandResult::Failure(error);
       Button* button = object->GetComponent<Button>();
       if (!button) return CommandResult::Failure("\"" + args[0] + "\" has no button");
       if (!object->ActiveInHierarchy()) return CommandResult::Failure("\"" + args[0] + "\" is not active");
-      if (!button->CanInteract() && !(action == &Button::Release && button->IsPressed()))
-        return CommandResult::Failure("\"" + args[0] + "\" is not interactable");
-      (button->*action)();
-      return CommandResult::Success();
+      const bool releasingItsPress = !command.Down && button->IsPressed();
+      if (!button->CanInteract() && !releasingItsPress) return CommandResult::Failure("\"" + args[0] + "\" is not interactable");
+      // A button held by something other than this driver's pointer is let go directly.
+      if (!command.Down && !pointer_.IsDown(0)) {
+        button->Release();
+        return CommandResult::Success();
+      }
+      return RoutePointer(args[0], command.Down, command.Up);
     });
-  };
-  buttonCommand("click", &Button::Click);
-  buttonCommand("press", &Button::Press);
-  buttonCommand("release", &Button::Release);
+  }
 
   RegisterCommand("slide", "slide PATH VALUE", [this](const Arguments& args, std::ostream&) {
-    const std::optional<double> value = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::nullopt;
-    if (!value) return CommandResult::Failure("usage: slide PATH VALUE");
+    std::string numberError;
+    const std::optional<double> value = NumberArgument(args[1], "VALUE", -kMaxSliderValue, kMaxSliderValue, &numberError);
+    if (!value) return CommandResult::Failure(numberError);
     std::string error;
     SceneObject* object = FindPath(args[0], &error);
     if (!object) return CommandResult::Failure(error);
@@ -229,8 +391,8 @@ void AutomationDriver::RegisterBuiltins() {
     return ObjectToJson(*object);
   });
 
-  RegisterCommand("print", "print scene|time|object [PATH]|pref KEY|save|sounds|QUERY", [this](const Arguments& args, std::ostream& out) {
-    if (args.empty()) return CommandResult::Failure("usage: print WHAT [ARGS]");
+  // WHAT: scene, time, object [PATH], pref KEY, prefs, save, sounds, log, or a host's own query.
+  RegisterCommand("print", "print WHAT [ARGS...]", [this](const Arguments& args, std::ostream& out) {
     auto it = queries_.find(args[0]);
     if (it == queries_.end()) return CommandResult::Failure("nothing called \"" + args[0] + "\" to print");
     const nlohmann::json value = it->second(Arguments(args.begin() + 1, args.end()));
@@ -240,7 +402,6 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   RegisterCommand("expect-json", "expect-json QUERY [ARGS...] POINTER VALUE", [this](const Arguments& args, std::ostream&) {
-    if (args.size() < 3) return CommandResult::Failure("usage: expect-json QUERY [ARGS...] POINTER VALUE");
     auto it = queries_.find(args[0]);
     if (it == queries_.end()) return CommandResult::Failure("no query \"" + args[0] + "\"");
     const Arguments queryArgs(args.begin() + 1, args.end() - 2);
@@ -260,7 +421,6 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   RegisterCommand("expect-scene", "expect-scene NAME", [this](const Arguments& args, std::ostream&) {
-    if (auto r = NeedArgs(args, 1, "expect-scene NAME"); !r.Ok) return r;
     if (engine_.ActiveSceneName() != args[0])
       return CommandResult::Failure("expected scene \"" + args[0] + "\", the active scene is \"" +
                                     engine_.ActiveSceneName() + "\"");
@@ -276,7 +436,6 @@ void AutomationDriver::RegisterBuiltins() {
   });
   // Whether a line containing TEXT was logged since the last ask (the lines are consumed).
   RegisterCommand("expect-log", "expect-log TEXT", [this](const Arguments& args, std::ostream&) {
-    if (args.size() != 1) return CommandResult::Failure("usage: expect-log TEXT");
     for (std::size_t i = logAsked_; i < log_.size(); ++i) {
       const LogLine& line = log_[i];
       if (("[" + line.Category + "] " + line.Message).find(args[0]) != std::string::npos) {
@@ -289,7 +448,6 @@ void AutomationDriver::RegisterBuiltins() {
 
   auto activeCheck = [this](const char* name, bool wanted) {
     RegisterCommand(name, std::string(name) + " PATH", [this, name, wanted](const Arguments& args, std::ostream&) {
-      if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + name + " PATH");
       SceneObject* object = engine_.Find(args[0]);
       const bool active = object && object->ActiveInHierarchy();
       if (active == wanted) return CommandResult::Success();
@@ -302,7 +460,6 @@ void AutomationDriver::RegisterBuiltins() {
 
   auto textCheck = [this](const char* name, bool contains) {
     RegisterCommand(name, std::string(name) + " PATH TEXT", [this, name, contains](const Arguments& args, std::ostream&) {
-      if (args.size() != 2) return CommandResult::Failure(std::string("usage: ") + name + " PATH TEXT");
       std::string error;
       SceneObject* object = FindPath(args[0], &error);
       if (!object) return CommandResult::Failure(error);
@@ -319,8 +476,6 @@ void AutomationDriver::RegisterBuiltins() {
   textCheck("expect-text-contains", true);
 
   RegisterCommand("expect-interactable", "expect-interactable PATH true|false", [this](const Arguments& args, std::ostream&) {
-    if (args.size() != 2 || (args[1] != "true" && args[1] != "false"))
-      return CommandResult::Failure("usage: expect-interactable PATH true|false");
     std::string error;
     SceneObject* object = FindPath(args[0], &error);
     if (!object) return CommandResult::Failure(error);
@@ -332,7 +487,6 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   RegisterCommand("expect-pref", "expect-pref KEY VALUE", [this](const Arguments& args, std::ostream&) {
-    if (args.size() != 2) return CommandResult::Failure("usage: expect-pref KEY VALUE");
     auto it = queries_.find("pref");
     if (it == queries_.end()) return CommandResult::Failure("no preference store in this host");
     const nlohmann::json value = it->second({args[0]});
@@ -363,11 +517,12 @@ void AutomationDriver::RegisterBuiltins() {
   const auto printWaited = [this](std::ostream& out, double waited) {
     out << DumpText({{"waited", waited}, {"realTime", engine_.Time().RealTime}}) << std::endl;
   };
-  auto waitCommand = [this, printWaited](const char* name, std::function<bool(const std::string&)> holds) {
-    RegisterCommand(name, std::string(name) + " ARG TIMEOUT",
+  auto waitCommand = [this, printWaited](const char* name, const char* what, std::function<bool(const std::string&)> holds) {
+    RegisterCommand(name, std::string(name) + " " + what + " TIMEOUT",
                     [this, name, holds, printWaited](const Arguments& args, std::ostream& out) {
-      const std::optional<double> timeout = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::nullopt;
-      if (!timeout || *timeout < 0) return CommandResult::Failure(std::string("usage: ") + name + " ARG TIMEOUT");
+      std::string error;
+      const std::optional<double> timeout = NumberArgument(args[1], "TIMEOUT", 0, kMaxSeconds, &error);
+      if (!timeout) return CommandResult::Failure(error);
       const std::optional<double> waited = RunUntil([&] { return holds(args[0]); }, *timeout);
       if (!waited) return CommandResult::Failure("\"" + args[0] + "\" did not hold within " + args[1] + " s");
       printWaited(out, *waited);
@@ -376,8 +531,9 @@ void AutomationDriver::RegisterBuiltins() {
   };
   RegisterCommand("wait-text-contains", "wait-text-contains PATH TEXT TIMEOUT",
                   [this, printWaited](const Arguments& args, std::ostream& out) {
-    const std::optional<double> timeout = args.size() == 3 ? ParseFiniteNumber(args[2]) : std::nullopt;
-    if (!timeout || *timeout < 0) return CommandResult::Failure("usage: wait-text-contains PATH TEXT TIMEOUT");
+    std::string error;
+    const std::optional<double> timeout = NumberArgument(args[2], "TIMEOUT", 0, kMaxSeconds, &error);
+    if (!timeout) return CommandResult::Failure(error);
     const std::optional<double> waited = RunUntil([&] {
       SceneObject* o = engine_.Find(args[0]);
       const Text* text = o ? o->GetComponent<Text>() : nullptr;
@@ -389,8 +545,8 @@ void AutomationDriver::RegisterBuiltins() {
     printWaited(out, *waited);
     return CommandResult::Success();
   });
-  waitCommand("wait-scene", [this](const std::string& scene) { return engine_.ActiveSceneName() == scene; });
-  waitCommand("wait-active", [this](const std::string& path) {
+  waitCommand("wait-scene", "NAME", [this](const std::string& scene) { return engine_.ActiveSceneName() == scene; });
+  waitCommand("wait-active", "PATH", [this](const std::string& path) {
     SceneObject* o = engine_.Find(path);
     return o && o->ActiveInHierarchy();
   });

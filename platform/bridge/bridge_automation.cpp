@@ -42,7 +42,6 @@ void RegisterBridgeAutomation(AutomationDriver& driver) {
   });
   driver.RegisterCommand("open-url", "open-url URL   hand a link to the URL opener",
                          [](const AutomationDriver::Arguments& args, std::ostream& out) {
-                           if (args.size() != 1) return CommandResult::Failure("usage: open-url URL");
                            const bool opened = UrlOpener::Open(args[0]);
                            out << nlohmann::json{{"url", Utf8Safe(args[0])}, {"opened", opened}}.dump() << std::endl;
                            return CommandResult::Success();

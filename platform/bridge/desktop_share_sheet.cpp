@@ -31,7 +31,10 @@ std::string PercentEncode(const std::string& text) {
   return out;
 }
 
-ComponentHandle<DesktopShareSheet> gOpenSheet;
+// The engine's open sheet, if any: a second share fills it rather than stacking another.
+struct OpenShareSheet {
+  ComponentHandle<DesktopShareSheet> Sheet;
+};
 
 }  // namespace
 
@@ -71,7 +74,8 @@ void DesktopShareSheet::SendByMail() {
 void DesktopShareSheet::Close() { GetEngine().Destroy(&Object()); }
 
 ObjectHandle ShowDesktopShareSheet(Engine& engine, const Android::Intent& intent) {
-  if (DesktopShareSheet* open = gOpenSheet.Get(); open && !open->Object().IsDestroyPending()) {
+  OpenShareSheet& opened = engine.Services().FindOrEmplace<OpenShareSheet>();
+  if (DesktopShareSheet* open = engine.Resolve(opened.Sheet); open && !open->Object().IsDestroyPending()) {
     open->Present(intent);
     return open->Object().Handle();
   }
@@ -113,7 +117,7 @@ ObjectHandle ShowDesktopShareSheet(Engine& engine, const Android::Intent& intent
   close->OnClick.AddListener([target] {
     if (DesktopShareSheet* s = target.Get()) s->Close();
   });
-  gOpenSheet = target;
+  opened.Sheet = target;
   return canvas->Handle();
 }
 

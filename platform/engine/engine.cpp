@@ -11,9 +11,10 @@
 
 namespace dm {
 namespace {
+// The engine in use on this thread (see engine.h); it holds no state of its own.
 thread_local Engine* gCurrent = nullptr;
-// Ids and first generations are unique in the process, so a handle kept from one engine can
-// never name an object or component of a later one (tests run many engines in a row).
+// Ids and generations are unique in the process, so a handle kept from one engine can never
+// name an object or component of another (tests run many engines in a row, hosts one a thread).
 std::atomic<std::uint64_t> gNextComponentId{1};
 std::atomic<std::uint32_t> gNextGeneration{1};
 }  // namespace
@@ -43,19 +44,32 @@ Engine::~Engine() {
   Shutdown();
   // Adopted systems go last in, first out, while the engine they unregister from still stands.
   while (!adoptedSystems_.empty()) adoptedSystems_.pop_back();
+  {
+    UseScope use(*this);
+    services_.Clear();
+  }
+  // Engines need not go in the reverse order of their making: one made later that would fall
+  // back to this one falls back to this one's predecessor instead.
   if (gCurrent == this) gCurrent = previous_;
+  for (Engine* e = gCurrent; e; e = e->previous_)
+    if (e->previous_ == this) {
+      e->previous_ = previous_;
+      break;
+    }
 }
 
+Engine::UseScope::UseScope(Engine& engine) : saved_(gCurrent) { gCurrent = &engine; }
+Engine::UseScope::~UseScope() { gCurrent = saved_; }
+
 Engine& Engine::Current() {
-  assert(gCurrent && "no engine on this thread: create an Engine before using scene objects");
+  assert(gCurrent && "no engine in use on this thread: create an Engine (or hold an Engine::UseScope) first");
   return *gCurrent;
 }
 
 Engine* Engine::CurrentOrNull() { return gCurrent; }
 
 void Engine::Shutdown() {
-  Engine* saved = gCurrent;
-  gCurrent = this;
+  UseScope use(*this);
   std::vector<ObjectHandle> roots = roots_;
   for (ObjectHandle h : roots)
     if (SceneObject* object = Resolve(h)) DestroyNow(*object);
@@ -64,7 +78,6 @@ void Engine::Shutdown() {
     if (running->Root) DestroyChain(std::exchange(running->Root, {}));
   sequences_.clear();
   delayedCalls_.clear();
-  gCurrent = saved;
 }
 
 // ---------------------------------------------------------------- objects
@@ -158,8 +171,8 @@ void Engine::DestroyNow(SceneObject& object) {
     for (const auto& c : o->components_) Unregister(*c);
     Slot& slot = slots_[it->Index];
     std::unique_ptr<SceneObject> dying = std::move(slot.Object);
-    ++slot.Generation;
-    if (slot.Generation == 0) slot.Generation = 1;
+    slot.Generation = gNextGeneration.fetch_add(1);
+    if (slot.Generation == 0) slot.Generation = gNextGeneration.fetch_add(1);
     freeSlots_.push_back(it->Index);
     dying.reset();
   }
@@ -421,7 +434,9 @@ void Engine::SetMaximumStepsPerFrame(int steps) { time_.MaximumStepsPerFrame = s
 
 void Engine::AddSystem(EngineSystem* system) {
   if (!system || std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
-  systems_.push_back(system);
+  const SystemPhase phase = system->Phase();
+  const auto after = std::find_if(systems_.begin(), systems_.end(), [phase](const EngineSystem* s) { return s->Phase() > phase; });
+  systems_.insert(after, system);
   systemsSnapshot_ = std::make_shared<const std::vector<EngineSystem*>>(systems_);
 }
 void Engine::RemoveSystem(EngineSystem* system) {
@@ -488,8 +503,7 @@ void Engine::CompactComponents() {
 }
 
 void Engine::RunFrame() {
-  Engine* saved = gCurrent;
-  gCurrent = this;
+  UseScope use(*this);
   RunPosted();
 
   const double now = clock_.Now();
@@ -532,20 +546,14 @@ void Engine::RunFrame() {
   FlushDestroys();
   if (sceneLoadPending_) PerformSceneLoad();
   CompactComponents();
-  gCurrent = saved;
 }
 
 // ---------------------------------------------------------------- sequences
 
-namespace {
-detail::SequenceClock gSequenceClock;
-}
-const detail::SequenceClock& detail::CurrentSequenceClock() { return gSequenceClock; }
-
-void Engine::PublishSequenceClock() const {
-  gSequenceClock.GameTime = time_.GameTime;
-  gSequenceClock.RealTime = time_.RealTime;
-  gSequenceClock.Frame = time_.FrameCount;
+void Engine::PublishSequenceClock() {
+  sequenceClock_.GameTime = time_.GameTime;
+  sequenceClock_.RealTime = time_.RealTime;
+  sequenceClock_.Frame = time_.FrameCount;
 }
 
 void Engine::StartSequence(Component& owner, std::string name, Sequence sequence) {
@@ -573,6 +581,7 @@ bool Engine::ResumeChain(RunningSequence& running) {
   running.Resuming = true;
   for (;;) {
     h.promise().Wait = {};
+    h.promise().Clock = &sequenceClock_;
     h.resume();
     if (running.Stopped) break;
     if (h.promise().Done) {
@@ -596,8 +605,18 @@ bool Engine::ResumeChain(RunningSequence& running) {
   return false;
 }
 
-bool Engine::WaitSatisfied(const WaitState& wait, SequencePhase phase) const {
+bool Engine::WaitSatisfied(WaitState& wait, SequencePhase phase) const {
   switch (wait.Kind) {
+    case WaitKind::Any:
+      return std::any_of(wait.Parts.begin(), wait.Parts.end(), [&](WaitState& part) { return WaitSatisfied(part, phase); });
+    case WaitKind::All: {
+      bool all = true;
+      for (WaitState& part : wait.Parts) {
+        if (!part.Ended) part.Ended = WaitSatisfied(part, phase);
+        all = all && part.Ended;
+      }
+      return all;
+    }
     case WaitKind::None: return phase == SequencePhase::Frame;
     // A nanosecond of slack: 120 frames of 1/60 s sum to 1.9999999999999996, which is 2 s.
     case WaitKind::GameSeconds: return phase == SequencePhase::Frame && time_.GameTime >= wait.Until - 1e-9;

@@ -1,7 +1,16 @@
 #pragma once
 // The engine: the object pool, scenes by name, resources by path, time, the sequence
-// scheduler, delayed calls and the frame loop. One engine is current per thread; handles and
-// the game's instance accessors resolve through it.
+// scheduler, delayed calls, the frame loop and the store of its services ("the one X").
+//
+// The engine in use. Everything an engine runs already knows its engine (an object, its
+// components, their sequences and their clock), but two kinds of call arrive with none: the
+// game's argument-free accessors of its long-lived services (GameController::Instance()), and
+// handles, which are plain values kept in game state and lambdas. Both go through the one
+// engine in use on the calling thread. A new engine is in use on its thread until it is
+// destroyed (the host makes one per run; a test may nest a second); RunFrame and Shutdown make
+// their engine the one in use while they run, whichever was before. Nothing else is kept per
+// thread or per process: each engine's state, services included, is its own, so engines on two
+// threads never meet.
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +23,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sequence.h"
+#include "platform/engine/service_store.h"
 
 namespace dm {
 
@@ -41,13 +51,34 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of this thread. Asserts when there is none.
+  // The engine in use on this thread. Asserts when there is none.
   static Engine& Current();
   static Engine* CurrentOrNull();
+  // Makes an engine the one in use on this thread for a scope (a host driving two engines).
+  class UseScope {
+   public:
+    explicit UseScope(Engine& engine);
+    ~UseScope();
+    UseScope(const UseScope&) = delete;
+    UseScope& operator=(const UseScope&) = delete;
+
+   private:
+    Engine* saved_;
+  };
+
+  // ---- services: "the one X" of this engine (see service_store.h)
+  ServiceStore& Services() { return services_; }
+  const ServiceStore& Services() const { return services_; }
 
   // ---- objects
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
   SceneObject* Resolve(ObjectHandle handle) const;
+  // Through this engine, whichever is in use on the thread.
+  template <class T>
+  T* Resolve(ComponentHandle<T> handle) const {
+    SceneObject* object = handle.Id ? Resolve(handle.Object) : nullptr;
+    return object ? dynamic_cast<T*>(object->FindComponentById(handle.Id)) : nullptr;
+  }
   // Queued: the object leaves updates now and is destroyed at the end of the frame.
   void Destroy(SceneObject* object);
   // At once, with its children. Only for a duplicate long-lived service during its creation.
@@ -101,6 +132,7 @@ class Engine {
   Clock& GetClock() const { return clock_; }
 
   // ---- systems
+  // Sorted into place by its phase; after the systems of its phase already added.
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
   // The engine keeps the system and destroys it with itself, after every object is gone: a
@@ -177,8 +209,8 @@ class Engine {
   void RunPosted();
   bool ResumeChain(RunningSequence& running);
   void DestroyChain(Sequence::Handle root);
-  bool WaitSatisfied(const WaitState& wait, SequencePhase phase) const;
-  void PublishSequenceClock() const;
+  bool WaitSatisfied(WaitState& wait, SequencePhase phase) const;
+  void PublishSequenceClock();
   // Every matching running sequence of the owner stops; no name matches them all.
   void StopMatching(const Component& owner, const std::string_view* name);
   template <class F>
@@ -188,6 +220,7 @@ class Engine {
 
   Clock& clock_;
   Engine* previous_ = nullptr;
+  detail::SequenceClock sequenceClock_;  // what this engine's waits are stamped with
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<ObjectHandle> roots_;
@@ -217,6 +250,9 @@ class Engine {
   bool componentsDirty_ = false;
   struct Posted;
   std::unique_ptr<Posted> posted_;
+  // Last member: it goes after everything above, and ~Engine clears it once the objects and
+  // adopted systems are gone.
+  ServiceStore services_;
 };
 
 template <class T>

@@ -5,6 +5,7 @@
 #include "platform/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <ctime>
 #include <system_error>
+
+#include "platform/files/file_faults.h"
 
 namespace dm {
 namespace {
@@ -43,9 +46,17 @@ struct Descriptor {
   }
 };
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+// The call's own result, unless a test made it fail: then -1 with the injected errno.
+bool Injected(FileOperation operation, const char* path) {
+  const int injected = InjectedFileError(operation, path);
+  if (injected == 0) return false;
+  errno = injected;
+  return true;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes, const char* path) {
   while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    ssize_t written = Injected(FileOperation::Write, path) ? -1 : ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -63,20 +74,54 @@ bool SyncFolder(const std::filesystem::path& folder, std::string* reason) {
     *reason = "cannot open folder " + folder.string() + ": " + Describe(errno);
     return false;
   }
-  if (::fsync(dir.fd) != 0 && errno != EINVAL) {
+  if ((Injected(FileOperation::SyncFolder, folder.c_str()) || ::fsync(dir.fd) != 0) && errno != EINVAL) {
     *reason = "cannot sync folder " + folder.string() + ": " + Describe(errno);
     return false;
   }
   return true;
 }
 
+// Where a save reached through a symbolic link really lives: the rename must land on the link's
+// target, or it would replace the link with a plain file and leave the target stale. A chain of
+// links is followed (a link to a file not made yet makes it); a loop is refused.
+bool ResolveLinks(const std::filesystem::path& path, std::filesystem::path* resolved, std::string* reason) {
+  std::filesystem::path current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      *resolved = current;
+      return true;
+    }
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+    if (ec) {
+      *reason = "cannot read the symbolic link " + current.string() + ": " + ec.message();
+      return false;
+    }
+    current = target.is_absolute() ? target : FolderOf(current) / target;
+  }
+  *reason = path.string() + " is a loop of symbolic links";
+  return false;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string* error) {
+bool WriteFileAtomically(const std::filesystem::path& givenPath, std::span<const std::uint8_t> bytes,
+                         std::string* error, bool* replaced) {
+  if (replaced) *replaced = false;
+  if (givenPath.filename().empty())
+    return Fail(error, "cannot write \"" + givenPath.string() + "\": not a file name");
+  std::filesystem::path path;
+  std::string linkProblem;
+  if (!ResolveLinks(givenPath, &path, &linkProblem))
+    return Fail(error, "cannot write " + givenPath.string() + ": " + linkProblem);
   const std::string target = path.string();
   if (path.filename().empty()) return Fail(error, "cannot write \"" + target + "\": not a file name");
   const std::filesystem::path folder = FolderOf(path);
+  // The new file takes the old one's permissions (and owner, where allowed): a save the player
+  // keeps private stays private. A new file gets the usual 0666 less the umask.
+  struct stat old {};
+  const bool hadOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
   // A dot name in the same folder: rename() is atomic only within one file system, and a
   // leftover from a crash is hidden and never mistaken for the save itself.
@@ -86,21 +131,32 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
     temp = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                      std::to_string(++serial));
-    file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    file.fd = Injected(FileOperation::CreateTemporary, temp.c_str())
+                  ? -1
+                  : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? 0600 : 0666);
     if (file.fd < 0 && errno != EEXIST) break;
   }
   if (file.fd < 0)
     return Fail(error, "cannot write " + target + ": cannot create a temporary file in " +
                            folder.string() + ": " + Describe(errno));
 
+  // Not being allowed to give the file away is normal for a save another user owns; the mode is
+  // what keeps it private, and fchmod is not bound by the umask.
+  const auto keepOwnerAndMode = [&] {
+    if (!hadOld) return true;
+    if (::fchown(file.fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) return false;
+    return ::fchmod(file.fd, old.st_mode & 07777) == 0;
+  };
   std::string step;
-  if (!WriteAll(file.fd, bytes))
+  if (!keepOwnerAndMode())
+    step = "cannot give the temporary file the save's owner and permissions";
+  else if (!WriteAll(file.fd, bytes, temp.c_str()))
     step = "cannot write the temporary file";
-  else if (::fsync(file.fd) != 0)
+  else if (Injected(FileOperation::Sync, temp.c_str()) || ::fsync(file.fd) != 0)
     step = "cannot sync the temporary file";
   else if (::close(file.Release()) != 0)
     step = "cannot close the temporary file";
-  else if (::rename(temp.c_str(), path.c_str()) != 0)
+  else if (Injected(FileOperation::Rename, path.c_str()) || ::rename(temp.c_str(), path.c_str()) != 0)
     step = "cannot rename the temporary file over it";
   if (!step.empty()) {
     const int cause = errno;
@@ -109,23 +165,61 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   }
 
   // The new content is in place; only its durability across a power cut is in doubt.
+  if (replaced) *replaced = true;
   std::string reason;
   if (!SyncFolder(folder, &reason))
-    return Fail(error, target + " was replaced but may not survive a power cut: " + reason);
+    return Fail(error, "the new " + target + " is in place, but a power cut soon might lose it: " + reason);
   return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& givenPath) {
+  // A linked save's temporary files lie beside its target.
+  std::filesystem::path path;
+  std::string linkProblem;
+  if (!ResolveLinks(givenPath, &path, &linkProblem)) return 0;
+  const std::string prefix = "." + path.filename().string() + ".tmp-";
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(FolderOf(path), ec);
+  if (ec) return 0;
+  int removed = 0;
+  for (const auto& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    // ".<name>.tmp-<pid>-<serial>": anything else with the prefix is not ours to remove.
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) continue;
+    const std::string pidText = rest.substr(0, dash), serialText = rest.substr(dash + 1);
+    const auto allDigits = [](const std::string& text) {
+      return text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!allDigits(pidText) || !allDigits(serialText)) continue;
+    const pid_t writer = pid_t(std::stol(pidText));
+    // Only a writer that is gone: a live one (this process included) may be mid-save.
+    if (writer <= 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    if (::unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                        std::string* error, bool* missing,
-                                                       std::size_t maxBytes) {
+                                                       std::size_t maxBytes, int* errorNumber) {
   if (missing) *missing = false;
+  if (errorNumber) *errorNumber = 0;
+  const auto callFailed = [errorNumber](int cause) {
+    if (errorNumber) *errorNumber = cause;
+  };
   // Named only when something goes wrong: the save is read on every gold lookup.
   const auto name = [&path] { return path.string(); };
   // O_NONBLOCK keeps a FIFO planted at the path from hanging the open; it is refused below.
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  Descriptor file{Injected(FileOperation::Open, path.c_str()) ? -1
+                                                              : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0) {
-    if (missing) *missing = errno == ENOENT;
-    Fail(error, "cannot open " + name() + ": " + Describe(errno));
+    const int cause = errno;
+    if (missing) *missing = cause == ENOENT;
+    callFailed(cause);
+    Fail(error, "cannot open " + name() + ": " + Describe(cause));
     return std::nullopt;
   }
   const auto tooLarge = [&] {
@@ -137,6 +231,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
   const auto refuseIfNotRegular = [&]() -> bool {
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) {
+      callFailed(errno);
       Fail(error, "cannot inspect " + name() + ": " + Describe(errno));
       return true;
     }
@@ -157,11 +252,11 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
   for (;;) {
     std::uint8_t* target = bytes.empty() ? first + filled : bytes.data() + filled;
     const std::size_t room = bytes.empty() ? sizeof first - filled : bytes.size() - filled;
-    const ssize_t got = ::read(file.fd, target, room);
+    const ssize_t got = Injected(FileOperation::Read, path.c_str()) ? -1 : ::read(file.fd, target, room);
     if (got < 0) {
-      if (errno == EINTR) continue;
       const int readError = errno;
       if (refuseIfNotRegular()) return std::nullopt;
+      callFailed(readError);
       Fail(error, "cannot read " + name() + ": " + Describe(readError));
       return std::nullopt;
     }

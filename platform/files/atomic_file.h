@@ -17,18 +17,26 @@ inline constexpr std::size_t kReadWholeFileLimit = std::size_t{1} << 20;
 // Replaces `path` with `bytes`: writes a temporary file in the same folder, syncs it, renames it
 // over the target and syncs the folder. On failure the old file is left as it was, the temporary
 // file is removed, false is returned and `error` (when given) says why. The one exception is a
-// failed sync of the folder after the rename: the new content is then in place, and the error
-// says it may not survive a power cut.
+// failed sync of the folder after the rename: the new content is then in place (`*replaced` is
+// true), and the error says a power cut might still lose it.
+// A target that is a symbolic link is followed: its target is replaced and the link stays. An
+// existing target keeps its permissions (and owner, where the process may set it).
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string* error);
+                         std::string* error, bool* replaced = nullptr);
+
+// Removes the temporary files WriteFileAtomically left beside `path` when its process was killed
+// mid-write (".<name>.tmp-<pid>-<n>" of a process that no longer runs); returns how many.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& path);
 
 // The whole content of a regular file of at most `maxBytes` bytes (SIZE_MAX: of any size). On
 // failure returns nullopt, fills `error` and sets `*missing` to whether the file simply does
-// not exist.
+// not exist, and `*errorNumber` to the errno of a failed call (open, read, stat), or 0 when
+// the file was read and refused (a folder, not a regular file, too large).
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                        std::string* error,
                                                        bool* missing = nullptr,
-                                                       std::size_t maxBytes = kReadWholeFileLimit);
+                                                       std::size_t maxBytes = kReadWholeFileLimit,
+                                                       int* errorNumber = nullptr);
 
 enum class MoveResult { Moved, TargetExists, Failed };
 

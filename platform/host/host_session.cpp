@@ -42,10 +42,14 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
                                                  std::unique_ptr<AudioBackend> audioBackend, std::string* error) {
   std::unique_ptr<HostSession> session(new HostSession());
   session->options_ = options;
+  session->RecordStartupLog();
   std::error_code ec;
   std::filesystem::create_directories(options.DataDir, ec);
-  if (ec || !std::filesystem::is_directory(options.DataDir)) {
-    if (error) *error = "cannot use the data folder " + options.DataDir.string() + ": " + ec.message();
+  // A folder that cannot be made is no reason not to play: nothing is saved then, and the
+  // preference store and the save file each say so.
+  if (ec) Log::Warning("host", "cannot create the data folder " + options.DataDir.string() + ": " + ec.message());
+  if (std::filesystem::exists(options.DataDir, ec) && !std::filesystem::is_directory(options.DataDir, ec)) {
+    if (error) *error = "cannot use the data folder " + options.DataDir.string() + ": it is not a folder";
     return nullptr;
   }
   Platform::SetPersistentDataPath(options.DataDir);
@@ -55,12 +59,12 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
     if (error) *error = "cannot open the preferences in " + options.DataDir.string() + ": " + prefsError;
     return nullptr;
   }
-  PreferenceStore::SetCurrent(session->preferences_.get());
   // Synthesising every sound takes a moment (the music most): do it behind the welcome scene.
   session->soundPreloader_ = std::thread([] {
     for (std::string_view name : SoundLibrary::Names()) SoundLibrary::Get(name);
   });
   session->engine_ = std::make_unique<Engine>(clock);
+  PreferenceStore::Give(*session->engine_, session->preferences_.get());
   session->audio_ = std::make_unique<AudioSystem>(*session->engine_, std::move(audioBackend));
   session->physics_ = std::make_unique<PhysicsWorld>(*session->engine_);
   session->physics2D_ = std::make_unique<Physics2DWorld>(*session->engine_);
@@ -75,7 +79,25 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
   return session;
 }
 
+void HostSession::RecordStartupLog() {
+  recordingLog_ = true;
+  const bool verbose = options_.Verbose;
+  Log::SetSink([this, verbose](Log::Level level, std::string_view category, std::string_view message) {
+    if (startupLog_.size() < kStartupLogLimit) startupLog_.push_back({level, std::string(category), std::string(message)});
+    if (level == Log::Level::Info && !verbose) return;
+    const char* name = level == Log::Level::Error ? "error: " : level == Log::Level::Warning ? "warning: " : "";
+    std::cerr << "[" << category << "] " << name << message << std::endl;
+  });
+}
+
+void HostSession::StopRecordingStartupLog() {
+  if (!recordingLog_) return;
+  recordingLog_ = false;
+  Log::SetSink({});
+}
+
 HostSession::~HostSession() {
+  StopRecordingStartupLog();
   if (soundPreloader_.joinable()) soundPreloader_.join();
   Shutdown();
   particles_.reset();
@@ -84,7 +106,6 @@ HostSession::~HostSession() {
   physics_.reset();
   audio_.reset();
   engine_.reset();
-  PreferenceStore::SetCurrent(nullptr);
 }
 
 void HostSession::Shutdown() {
@@ -101,31 +122,38 @@ bool HostSession::StartGame(const GameDescription& game) {
 int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
                            const std::function<void(AutomationDriver&)>& extend) {
   AutomationDriver driver(*engine_, runner);
+  driver.SetPointerSurface([size = glm::ivec2(options_.WindowWidth, options_.WindowHeight)] { return size; });
+  // The driver's own log took over from the start-up one: what start-up said comes first.
+  recordingLog_ = false;
+  for (const StartupLogLine& line : startupLog_) driver.KeepEarlierLogLine(line.Level, line.Category, line.Message);
+  startupLog_.clear();
   driver.RegisterQuery("pref", [this](const AutomationDriver::Arguments& args) -> nlohmann::json {
     if (args.size() != 1) return {{"error", "usage: print pref KEY"}};
     return PreferenceJson(*preferences_, args[0]);
   });
   driver.RegisterCommand("set-pref", "set-pref KEY string|int|float VALUE", [this](const AutomationDriver::Arguments& args, std::ostream&) {
-    if (args.size() != 3) return CommandResult::Failure("usage: set-pref KEY string|int|float VALUE");
+    bool stored = false;
     try {
       if (args[1] == "string") {
-        preferences_->SetString(args[0], args[2]);
+        stored = preferences_->SetString(args[0], args[2]);
       } else if (args[1] == "int") {
         std::size_t used = 0;
         const long value = std::stol(args[2], &used);
         if (used != args[2].size() || value < INT32_MIN || value > INT32_MAX) throw std::out_of_range("int");
-        preferences_->SetInt(args[0], std::int32_t(value));
+        stored = preferences_->SetInt(args[0], std::int32_t(value));
       } else if (args[1] == "float") {
         std::size_t used = 0;
         const float value = std::stof(args[2], &used);
         if (used != args[2].size()) throw std::invalid_argument("float");
-        preferences_->SetFloat(args[0], value);
+        stored = preferences_->SetFloat(args[0], value);
       } else {
         return CommandResult::Failure("the type must be string, int or float");
       }
     } catch (const std::exception&) {
       return CommandResult::Failure("\"" + args[2] + "\" is not a valid " + args[1]);
     }
+    // A set-up step that did not happen must not let the rest of the script pass.
+    if (!stored) return CommandResult::Failure("\"" + args[0] + "\" could not be stored; it keeps its previous value");
     return CommandResult::Success();
   });
   driver.RegisterQuery("prefs", [this](const AutomationDriver::Arguments&) {
@@ -144,6 +172,11 @@ int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
 
   if (!options_.Script) return 0;
   if (options_.Script->string() == "-") return driver.Run(std::cin, std::cout);
+  std::error_code ec;
+  if (std::filesystem::is_directory(*options_.Script, ec)) {
+    Log::Error("automation", "cannot run the script " + options_.Script->string() + ": it is a folder");
+    return 2;
+  }
   std::ifstream file(*options_.Script);
   if (!file) {
     Log::Error("automation", "cannot open the script " + options_.Script->string());
@@ -155,6 +188,8 @@ int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
 int HostSession::Run(FrameRunner& runner, const GameDescription& game,
                      const std::function<void(AutomationDriver&)>& extend) {
   if (options_.Script) return RunScript(runner, game, extend);
+  StopRecordingStartupLog();
+  startupLog_.clear();
   // No script: play by itself until quit or the time limit.
   const double limit = options_.RunSeconds > 0 ? options_.RunSeconds : 1e300;
   while (!runner.QuitRequested() && engine_->Time().RealTime < limit) runner.RunOneFrame();

@@ -9,8 +9,11 @@
 #include <string>
 #include <thread>
 
+#include <vector>
+
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace dm {
 
@@ -73,6 +76,18 @@ class HostSession {
 
  private:
   HostSession() = default;
+  // From the session's first line until a script's driver takes over (or the run starts
+  // without one), log lines are kept, so a script can read what start-up said.
+  void RecordStartupLog();
+  void StopRecordingStartupLog();
+  struct StartupLogLine {
+    Log::Level Level;
+    std::string Category;
+    std::string Message;
+  };
+  static constexpr std::size_t kStartupLogLimit = 10000;
+  std::vector<StartupLogLine> startupLog_;
+  bool recordingLog_ = false;
   HostOptions options_;
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<Engine> engine_;

@@ -1,5 +1,7 @@
 #include "platform/input/input_state.h"
 
+#include "platform/engine/engine.h"
+
 namespace dm {
 
 void InputState::BeginFrame() {
@@ -17,14 +19,10 @@ void InputState::ReleaseAll() {
   Dragging = false;
 }
 
-InputState& InputState::Current() {
-  static InputState state;
-  return state;
-}
+InputState& InputState::Of(Engine& engine) { return engine.Services().FindOrEmplace<InputState>(); }
+InputState& InputState::Current() { return Of(Engine::Current()); }
 
-NavigationOptions& NavigationOptions::Current() {
-  static NavigationOptions options;
-  return options;
-}
+NavigationOptions& NavigationOptions::Of(Engine& engine) { return engine.Services().FindOrEmplace<NavigationOptions>(); }
+NavigationOptions& NavigationOptions::Current() { return Of(Engine::Current()); }
 
 }  // namespace dm

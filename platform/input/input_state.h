@@ -11,6 +11,8 @@
 
 namespace dm {
 
+class Engine;
+
 enum class PadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight };
 
 struct InputState {
@@ -54,7 +56,10 @@ struct InputState {
   // Releases everything (the window lost focus: no key may stay down).
   void ReleaseAll();
 
-  // The process's input: one window per process.
+  // An engine's input, kept in its services: the window feeds its own engine's, and a second
+  // engine (a headless one beside the window) stays at rest.
+  static InputState& Of(Engine& engine);
+  // That of the engine in use.
   static InputState& Current();
 };
 
@@ -63,7 +68,8 @@ struct InputState {
 // d-pad to move and confirm the focus.
 struct NavigationOptions {
   bool DrivingKeysNavigate = true;
-  static NavigationOptions& Current();
+  static NavigationOptions& Of(Engine& engine);  // kept in the engine's services
+  static NavigationOptions& Current();            // of the engine in use
 };
 
 }  // namespace dm

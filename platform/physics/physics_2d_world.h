@@ -25,6 +25,7 @@ class Physics2DWorld final : public EngineSystem {
 
   static Physics2DWorld* For(const Engine& engine);
 
+  SystemPhase Phase() const override { return SystemPhase::Physics; }
   void PhysicsStep(double fixedDelta) override;
 
  private:

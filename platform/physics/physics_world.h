@@ -101,6 +101,7 @@ class PhysicsWorld final : public EngineSystem {
   const PhysicsStepStats& Stats() const;
 
   // EngineSystem
+  SystemPhase Phase() const override { return SystemPhase::Physics; }
   void PhysicsStep(double fixedDelta) override;
   // A scene being torn down sends no exits: its triggers and bodies go together.
   void SceneUnloading() override;

@@ -1,18 +1,21 @@
 #include "platform/prefs/preference_store.h"
 
 #include <cassert>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <unordered_set>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/prefs/store_file.h"
+#include "platform/prefs/store_schema.h"
 
 namespace dm {
 namespace {
 
-PreferenceStore* gCurrent = nullptr;
 
 const char* GetterFor(int type) {
   switch (type) {
@@ -55,10 +58,23 @@ std::string_view PreferenceTypeName(PreferenceType type) {
   return "unknown";
 }
 
+bool IsLockedOut(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// How often a store kept in memory looks whether its folder can be written again.
+constexpr std::chrono::seconds kReopenInterval{1};
+
 struct PreferenceStore::Impl {
   explicit Impl(prefs::StoreConnection openConnection) : connection(std::move(openConnection)) {}
 
   prefs::StoreConnection connection;
+  // Set while the store lives in memory only because its file could not be opened for writing;
+  // every set then looks (at most once per kReopenInterval) whether it can be.
+  std::filesystem::path unsavedFile;
+  std::chrono::steady_clock::time_point lastReopenTry{};
+  bool writeFailureReported = false;  // a failed set was logged; the next ones stay quiet
   // Keys already logged, so a reader called every frame writes one line, not one per frame.
   std::unordered_set<std::string> mismatchReported;
   std::unordered_set<std::string> readFailureReported;
@@ -107,39 +123,99 @@ struct PreferenceStore::Impl {
   }
 
   // Binds key and type, lets bindValue bind parameter 3, and commits. SQLite runs the lone
-  // statement as its own transaction, so a failure leaves the old row exactly as it was.
+  // statement as its own transaction, so a failure leaves the old row exactly as it was. A
+  // store another copy of the game holds locked past the busy timeout is tried a few more
+  // times before the set counts as failed.
   template <typename BindValue>
-  void Write(std::string_view key, PreferenceType type, BindValue bindValue) {
-    sqlite3_stmt* statement = connection.upsert.get();
-    prefs::StatementUse use(statement);
-    int rc = BindText(statement, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, int(type));
-    if (rc == SQLITE_OK) rc = bindValue(statement);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) {
-      Log::Error("prefs", "could not store " + Quoted(key) + " (" + sqlite3_errmsg(connection.db.get()) +
-                              "); it keeps its previous value");
+  bool Write(std::string_view key, PreferenceType type, BindValue bindValue) {
+    if (!unsavedFile.empty()) TryToSaveAgain();
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt <= prefs::WriteLockedRetries; ++attempt) {
+      sqlite3_stmt* statement = connection.upsert.get();
+      prefs::StatementUse use(statement);
+      rc = BindText(statement, 1, key);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, int(type));
+      if (rc == SQLITE_OK) rc = bindValue(statement);
+      if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+      if (rc == SQLITE_DONE) {
+        writeFailureReported = false;
+        return true;
+      }
+      if (!IsLockedOut(rc)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // Once per run of failures: a full disk would otherwise say it on every frame.
+    if (!writeFailureReported) {
+      Log::Error("prefs", "could not store " + Quoted(key) + " (" + sqlite3_errmsg(connection.db.get()) +
+                              "); it keeps its previous value (further failures are not logged until a set works again)");
+    }
+    writeFailureReported = true;
+    return false;
+  }
+
+  // A store kept in memory goes back to its file once the file can be written: the file gets
+  // every value of the run, and every set after that is saved as usual.
+  void TryToSaveAgain() {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastReopenTry != std::chrono::steady_clock::time_point{} && now - lastReopenTry < kReopenInterval) return;
+    lastReopenTry = now;
+    std::string error;
+    bool damaged = false;
+    std::optional<prefs::StoreConnection> onDisk = prefs::OpenStoreFile(unsavedFile, &error, &damaged);
+    if (!onDisk) return;
+    sqlite3* disk = onDisk->db.get();
+    if (sqlite3_exec(disk, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    bool copied = true;
+    {
+      sqlite3_stmt* rows = connection.selectAll.get();
+      prefs::StatementUse readUse(rows);
+      while (copied && sqlite3_step(rows) == SQLITE_ROW) {
+        sqlite3_stmt* upsert = onDisk->upsert.get();
+        prefs::StatementUse writeUse(upsert);
+        for (int column = 0; column < 3; ++column) sqlite3_bind_value(upsert, column + 1, sqlite3_column_value(rows, column));
+        copied = sqlite3_step(upsert) == SQLITE_DONE;
+      }
+    }
+    if (!copied || sqlite3_exec(disk, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(disk, "ROLLBACK", nullptr, nullptr, nullptr);
+      return;
+    }
+    connection = std::move(*onDisk);
+    Log::Warning("prefs", "the preference store " + unsavedFile.string() +
+                              " can be written again; progress is saved from now on");
+    unsavedFile.clear();
   }
 };
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-PreferenceStore::~PreferenceStore() {
-  if (gCurrent == this) gCurrent = nullptr;
-}
-
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& folder, std::string* error) {
+  const std::filesystem::path file = folder / FileName;
+  std::string reason;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    if (error) *error = "cannot create the preference folder " + folder.string() + ": " + ec.message();
+    reason = "cannot create the folder " + folder.string() + ": " + ec.message();
+  } else if (auto connection = prefs::OpenStoreFile(file, &reason)) {
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::make_unique<Impl>(std::move(*connection))));
+  }
+  // A folder that cannot be written (read-only, full) still lets the game start with what it
+  // holds: the values live in memory for the run and go back to the file once it can be written.
+  std::string note;
+  auto copy = prefs::CopyStoreIntoMemory(file, &note);
+  if (!copy) {
+    if (error) *error = reason + "; " + note;
     return nullptr;
   }
-  auto connection = prefs::OpenStoreFile(folder / FileName, error);
-  if (!connection) return nullptr;
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::make_unique<Impl>(std::move(*connection))));
+  Log::Warning("prefs", "progress will not be saved: " + reason + "; the stored settings were " + note +
+                            " and changes are kept for this run until the folder can be written");
+  auto impl = std::make_unique<Impl>(std::move(*copy));
+  impl->unsavedFile = file;
+  impl->lastReopenTry = std::chrono::steady_clock::now();
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
+
+bool PreferenceStore::Saved() const { return impl_->unsavedFile.empty(); }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
   std::string error;
@@ -178,17 +254,17 @@ float PreferenceStore::GetFloat(std::string_view key) {
   return ColumnFloat(row, 1);
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  impl_->Write(key, PreferenceType::String, [value](sqlite3_stmt* s) { return BindText(s, 3, value); });
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  return impl_->Write(key, PreferenceType::String, [value](sqlite3_stmt* s) { return BindText(s, 3, value); });
 }
 
-void PreferenceStore::SetInt(std::string_view key, int32_t value) {
-  impl_->Write(key, PreferenceType::Int, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+bool PreferenceStore::SetInt(std::string_view key, int32_t value) {
+  return impl_->Write(key, PreferenceType::Int, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
 }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) {
+bool PreferenceStore::SetFloat(std::string_view key, float value) {
   // float to double is exact, so the REAL reads back as the same float.
-  impl_->Write(key, PreferenceType::Float, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
+  return impl_->Write(key, PreferenceType::Float, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
 }
 
 std::vector<PreferenceEntry> PreferenceStore::All() {
@@ -222,16 +298,59 @@ std::vector<PreferenceEntry> PreferenceStore::All() {
   return entries;
 }
 
-PreferenceStore& PreferenceStore::Current() {
-  if (gCurrent) return *gCurrent;
-  assert(!"PreferenceStore::Current() was asked before the host set a store: call PreferenceStore::SetCurrent(store) at start-up");
+// An engine's entry for its store. The two know each other, so whichever goes first leaves
+// the other with nothing to point at.
+struct PreferenceBinding {
+  PreferenceStore* Store = nullptr;
+  PreferenceBinding() = default;
+  PreferenceBinding(const PreferenceBinding&) = delete;
+  PreferenceBinding& operator=(const PreferenceBinding&) = delete;
+  ~PreferenceBinding() { Bind(nullptr); }
+  void Bind(PreferenceStore* store) {
+    if (Store) std::erase(Store->bindings_, this);
+    Store = store;
+    if (Store) Store->bindings_.push_back(this);
+  }
+};
+
+PreferenceStore::~PreferenceStore() {
+  for (PreferenceBinding* binding : bindings_) binding->Store = nullptr;
+}
+
+namespace {
+PreferenceStore& Missing() {
+  assert(!"no preference store was given to the engine in use: call PreferenceStore::SetCurrent(store) (or Give(engine, store)) once the engine is made");
   static const std::unique_ptr<PreferenceStore> fallback = [] {
     Log::Error("prefs", "no preference store was set; using an in-memory store whose values will not be kept");
-    return OpenInMemory();
+    return PreferenceStore::OpenInMemory();
   }();
   return *fallback;
 }
+}  // namespace
 
-void PreferenceStore::SetCurrent(PreferenceStore* store) { gCurrent = store; }
+PreferenceStore& PreferenceStore::Of(Engine& engine) {
+  if (const auto* binding = engine.Services().Find<PreferenceBinding>(); binding && binding->Store) return *binding->Store;
+  return Missing();
+}
+
+void PreferenceStore::Give(Engine& engine, PreferenceStore* store) {
+  engine.Services().FindOrEmplace<PreferenceBinding>().Bind(store);
+}
+
+PreferenceStore& PreferenceStore::Current() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? Of(*engine) : Missing();
+}
+
+void PreferenceStore::SetCurrent(PreferenceStore* store) {
+  Engine* engine = Engine::CurrentOrNull();
+  if (engine) {
+    Give(*engine, store);
+    return;
+  }
+  // Taking a store back from an engine that has already gone needs nothing.
+  assert(!store && "PreferenceStore::SetCurrent(store) needs an engine in use: make the engine first");
+  if (store) Log::Error("prefs", "a preference store was set with no engine in use; nobody will read it");
+}
 
 }  // namespace dm

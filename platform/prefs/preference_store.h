@@ -8,8 +8,13 @@
 //
 // A key keeps the type it was last written with. Reading it as another type is a programmer
 // error: debug builds assert (the message names the getter to use), release builds return the
-// absent default and log once per key. Failed writes (disk full, read-only medium) log and
-// leave the stored value as it was; nothing here throws or reports an error to the caller.
+// absent default and log once per key. A failed write (disk full, a lock another copy of the
+// game held past a few retries) leaves the stored value as it was, returns false and logs once
+// per run of failures; nothing here throws.
+//
+// A folder that cannot be written at all (read-only, full) does not stop the game: Open then
+// hands out an in-memory copy of what the file holds, says once that progress will not be
+// saved, and writes everything back to the file as soon as a set finds it writable.
 //
 // Single-threaded: the game logic thread owns the store.
 #include <cstdint>
@@ -21,6 +26,9 @@
 #include <vector>
 
 namespace dm {
+
+class Engine;
+struct PreferenceBinding;
 
 enum class PreferenceType : int32_t { String = 0, Int = 1, Float = 2 };
 
@@ -42,8 +50,9 @@ class PreferenceStore {
 
   // Opens (or creates) folder/FileName, creating the folder when needed. A file that is not a
   // readable store is moved aside as "<file>.unreadable-<UTC timestamp>" (with a warning) and
-  // a fresh store is started, so the player's old data is never deleted. Returns nullptr and
-  // sets *error (when given) if no store could be opened at all.
+  // a fresh store is started, so the player's old data is never deleted. When the folder or
+  // file cannot be written, the store is an in-memory copy (see above). Returns nullptr and
+  // sets *error (when given) only if not even that could be made.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& folder, std::string* error);
   // A store that lives only as long as the returned object: for tests and tools.
   static std::unique_ptr<PreferenceStore> OpenInMemory();
@@ -56,23 +65,33 @@ class PreferenceStore {
   std::string GetString(std::string_view key);  // "" when absent
   int32_t GetInt(std::string_view key);         // 0 when absent
   float GetFloat(std::string_view key);         // 0.0f when absent
-  void SetString(std::string_view key, std::string_view value);
-  void SetInt(std::string_view key, int32_t value);
-  void SetFloat(std::string_view key, float value);
+  // True when the value is stored (in the file, or in memory while the file cannot be written).
+  bool SetString(std::string_view key, std::string_view value);
+  bool SetInt(std::string_view key, int32_t value);
+  bool SetFloat(std::string_view key, float value);
+
+  // False while the store lives in memory because its file cannot be written.
+  bool Saved() const;
 
   // Every key with its type and value, ordered by key.
   std::vector<PreferenceEntry> All();
 
-  // The process-wide store the game's controllers use; the host sets it at start-up and clears
-  // it (or destroys the store, which clears it) at shut-down. Asking before it is set is a
-  // programmer error; release builds then hand out a process-wide in-memory store.
+  // The store an engine's controllers use. The host owns it and gives it to its engine, which
+  // finds it through its services; giving nullptr takes it back, and a store destroyed first
+  // leaves its engines with none (never a dangling one). Asking an engine that has none is a
+  // programmer error; release builds then hand out an in-memory store whose values are lost.
+  static PreferenceStore& Of(Engine& engine);
+  static void Give(Engine& engine, PreferenceStore* store);
+  // The same for the engine in use on this thread.
   static PreferenceStore& Current();
   static void SetCurrent(PreferenceStore* store);
 
  private:
+  friend struct PreferenceBinding;
   struct Impl;
   explicit PreferenceStore(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  std::vector<PreferenceBinding*> bindings_;  // the engines given this store
 };
 
 }  // namespace dm

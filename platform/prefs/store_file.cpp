@@ -3,7 +3,9 @@
 #include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 #include <variant>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/files/atomic_file.h"
@@ -29,8 +31,13 @@ std::string Describe(sqlite3* db, int rc) {
   return std::string(sqlite3_errmsg(db)) + " (SQLite code " + std::to_string(rc) + ")";
 }
 
+bool IsLockedOut(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 // Runs sql to its end, keeping the first column of its first row in *firstValue.
-int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+int RunOnce(sqlite3* db, const char* sql, std::string* firstValue) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
   StatementHandle statement(raw);
@@ -44,6 +51,19 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     first = false;
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// As RunOnce, trying again while another copy of the game holds the lock. The busy timeout
+// covers most waits, but SQLite gives up at once, without waiting, where waiting could deadlock
+// (two first launches both switching the new file to WAL): those are tried again here, after
+// the other copy has had time to finish.
+int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+  int rc = RunOnce(db, sql, firstValue);
+  for (int attempt = 0; IsLockedOut(rc) && attempt < SetUpLockedRetries; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 + 10 * attempt));
+    rc = RunOnce(db, sql, firstValue);
+  }
+  return rc;
 }
 
 // Looks at the file without changing a byte of it, so a file found unreadable is moved aside
@@ -66,9 +86,7 @@ std::optional<SetupFailure> Configure(sqlite3* db, bool onDisk) {
   if (onDisk) {
     std::string value;
     int rc = Run(db, JournalModeSql, &value);
-    if ((rc & 0xff) == SQLITE_READONLY) {
-      Log::Warning("prefs", "the store is read-only; changes will not be kept");
-    } else if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK) {
       return SetupFailure{IsDamage(rc), "cannot switch to WAL journaling: " + Describe(db, rc)};
     } else if (value != "wal") {
       // Still safe against a killed process (a rollback journal is atomic too), only slower.
@@ -107,7 +125,10 @@ std::variant<StoreConnection, SetupFailure> Connect(const std::string& name, boo
     return SetupFailure{false, "cannot open: " + (raw ? Describe(raw, rc) : std::string(sqlite3_errstr(rc)))};
   }
   sqlite3_extended_result_codes(raw, 1);
+  // Before anything reads: a second copy starting at the same moment may hold the file.
   sqlite3_busy_timeout(raw, BusyTimeoutMs);
+  // SQLite opens a file it may not write read-only without a word; every set would then fail.
+  if (sqlite3_db_readonly(raw, "main") == 1) return SetupFailure{false, "the file cannot be written"};
   bool hasTable = false;
   if (auto failure = Inspect(raw, &hasTable)) return *failure;
   // Preparing writes nothing, so a table of the wrong shape is caught before anything changes.
@@ -161,12 +182,19 @@ fs::path UnreadableName(const fs::path& file) {
   return candidate;
 }
 
-std::optional<StoreConnection> OpenStoreFile(const fs::path& file, std::string* error) {
+std::optional<StoreConnection> OpenStoreFile(const fs::path& file, std::string* error, bool* damaged) {
+  if (damaged) *damaged = false;
   auto first = Connect(file.string(), true);
   if (auto* connection = std::get_if<StoreConnection>(&first)) return std::move(*connection);
   const SetupFailure failure = std::get<SetupFailure>(std::move(first));
   if (!failure.damaged) {
     SetError(error, "cannot open the preference store " + file.string() + ": " + failure.reason);
+    return std::nullopt;
+  }
+  if (damaged) {
+    // The caller only wants the file as it is; moving it is not for now.
+    *damaged = true;
+    SetError(error, "the preference store " + file.string() + " is unreadable: " + failure.reason);
     return std::nullopt;
   }
   fs::path aside;
@@ -183,6 +211,64 @@ std::optional<StoreConnection> OpenStoreFile(const fs::path& file, std::string* 
   SetError(error, "cannot start a fresh preference store " + file.string() + ": " +
                       std::get<SetupFailure>(second).reason);
   return std::nullopt;
+}
+
+std::optional<StoreConnection> CopyStoreIntoMemory(const fs::path& file, std::string* note) {
+  std::string error;
+  auto memory = OpenStoreInMemory(&error);
+  if (!memory) {
+    *note = error;
+    return std::nullopt;
+  }
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
+    *note = "there is no store to read yet";
+    return memory;
+  }
+  // With no journal beside it the main file is the whole store, and is read as it stands, so
+  // reading leaves nothing behind (a reader's journal would take the file's read-only mode and
+  // keep the store read-only once the file is writable again). With one, the journal holds the
+  // last commits: read-only through it first; a folder that cannot be written may refuse even
+  // that (its shared-memory file cannot be made), and then the main file alone is read.
+  std::string path;
+  for (char c : file.string()) path += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+  const bool journalled = fs::file_size(file.string() + "-wal", ec) > 0 && !ec;
+  std::vector<std::string> uris;
+  if (journalled) uris.push_back("file:" + path);
+  uris.push_back("file:" + path + "?immutable=1");
+  memory->select.reset();
+  memory->upsert.reset();
+  memory->selectAll.reset();
+  for (const std::string& uri : uris) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    DatabaseHandle source(raw);
+    if (rc != SQLITE_OK) continue;
+    sqlite3_busy_timeout(raw, BusyTimeoutMs);
+    // The copy takes the source's schema: the store's own table must be there and whole. A
+    // file without it (made, but never written) holds nothing to copy.
+    bool hasTable = false;
+    if (Inspect(raw, &hasTable)) continue;
+    if (!hasTable) {
+      source.reset();
+      if (PrepareAll(memory->db.get(), &*memory)) break;
+      *note = "read (there were none yet)";
+      return memory;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(memory->db.get(), "main", raw, "main");
+    if (!backup) continue;
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) continue;
+    if (PrepareAll(memory->db.get(), &*memory)) break;
+    *note = journalled && uri.ends_with("immutable=1") ? "read without its journal (the last changes may be missing)"
+                                                        : "read";
+    return memory;
+  }
+  *note = "the stored values could not be read";
+  memory = OpenStoreInMemory(&error);
+  if (!memory) *note += "; " + error;
+  return memory;
 }
 
 std::optional<StoreConnection> OpenStoreInMemory(std::string* error) {

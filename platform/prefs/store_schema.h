@@ -26,5 +26,12 @@ inline constexpr const char* SynchronousSql = "PRAGMA synchronous=NORMAL";
 // A store locked by another process (a support tool reading it) may make a set wait this long
 // before it gives up and logs; short, because the caller is the game's frame.
 inline constexpr int BusyTimeoutMs = 250;
+// Set-up steps that another copy starting at the same moment locks out without waiting are tried
+// this many more times, a little longer apart each time (under 4 s in all, busy timeouts
+// included, should the other copy really keep the store locked).
+inline constexpr int SetUpLockedRetries = 12;
+// A set that still finds the store locked after its busy timeout is tried this many more times
+// before the caller is told it failed.
+inline constexpr int WriteLockedRetries = 2;
 
 }  // namespace dm::prefs

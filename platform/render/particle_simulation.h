@@ -40,6 +40,7 @@ class ParticleSimulation final : public EngineSystem {
   ParticleSimulation(const ParticleSimulation&) = delete;
   ParticleSimulation& operator=(const ParticleSimulation&) = delete;
 
+  SystemPhase Phase() const override { return SystemPhase::LateLogic; }
   void Frame(double deltaTime, double realDelta) override;
   void SceneUnloading() override { buffers_.clear(); }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace dm {
@@ -35,10 +36,8 @@ struct State {
   std::vector<std::pair<int, QualitySettings::Listener>> Listeners;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+// The engine in use's settings, kept in its services.
+State& S() { return Engine::Current().Services().FindOrEmplace<State>(); }
 
 void Changed() {
   State& s = S();
@@ -138,6 +137,8 @@ void QualitySettings::RemoveChangeListener(int id) {
 }
 
 void QualitySettings::ResetToDefaults() {
+  // With no engine in use there is nothing to reset: the next engine starts at the defaults.
+  if (!Engine::CurrentOrNull()) return;
   State& s = S();
   s.Listeners.clear();
   s.Level = DefaultLevel;

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's quality levels and the run-time overrides the settings screen applies on top.
 // A level sets every field at once; SetShadows, SetShadowResolution and SetAntiAliasing then
-// change one field until the next level switch. Process-wide, used on the logic thread.
+// change one field until the next level switch. Kept per engine (the engine in use: each
+// engine starts at level 3), used on its logic thread.
 // Whoever draws listens for changes (or compares Revision()) and rebuilds what depends on them.
 #include <cstdint>
 #include <functional>

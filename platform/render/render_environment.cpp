@@ -1,10 +1,11 @@
 #include "platform/render/render_environment.h"
 
+#include "platform/engine/engine.h"
+
 namespace dm {
 
-RenderEnvironment& RenderEnvironment::Current() {
-  static thread_local RenderEnvironment environment;
-  return environment;
-}
+RenderEnvironment& RenderEnvironment::Of(Engine& engine) { return engine.Services().FindOrEmplace<RenderEnvironment>(); }
+
+RenderEnvironment& RenderEnvironment::Current() { return Of(Engine::Current()); }
 
 }  // namespace dm

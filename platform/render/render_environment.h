@@ -5,6 +5,8 @@
 
 namespace dm {
 
+class Engine;
+
 struct RenderEnvironment {
   glm::vec3 SunDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));  // direction light travels
   glm::vec3 SunColor{1.0f, 0.96f, 0.88f};
@@ -23,8 +25,10 @@ struct RenderEnvironment {
   float LightningFlash = 0.0f;  // 0..1 brightens everything for a moment
   float Exposure = 1.0f;
 
-  // The one the renderer draws with. One per thread, like engines: a sky writes the look of
-  // its own engine's world, and the renderer on that thread reads it.
+  // The one an engine's renderer draws with, kept in the engine's services (a plain noon until
+  // a sky writes it): a sky writes the look of its own engine's world only.
+  static RenderEnvironment& Of(Engine& engine);
+  // That of the engine in use.
   static RenderEnvironment& Current();
 };
 

@@ -633,7 +633,7 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
     return;
   }
 
-  const SceneLight light = FillLighting(Frame, RenderEnvironment::Current(), Scene.Sun,
+  const SceneLight light = FillLighting(Frame, RenderEnvironment::Of(engine), Scene.Sun,
                                         QualitySettings::Current().SkyDetail, engine.Time().GameTime);
   FogDensity = Frame.FogColor.w;
   LampScale = LampAdaptation(Frame);

@@ -3,7 +3,7 @@
 // Depth order, into its viewport of the window or into its named render texture
 // (RenderTextures), with the sun's shadow map, fog, the sky and particles, under the current
 // QualitySettings. The sun is the scene's first enabled DirectionalLight (its forward axis is
-// the way the light travels), else RenderEnvironment::Current()'s; the moon lights the scene
+// the way the light travels), else its engine's RenderEnvironment's; the moon lights the scene
 // when it is the stronger. Point and spot lights add to the sun on lit meshes and particles,
 // up to MaxLocalLights per camera (local_lights.h), with no shadows of their own; fog veils
 // what they light like everything else. Particles come from the engine's ParticleSimulation

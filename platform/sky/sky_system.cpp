@@ -18,17 +18,10 @@ constexpr double WeatherChangeMaxSeconds = 600.0;
 constexpr float CameraFarFromPlayerMetres = 30.0f;
 constexpr double MainCameraSearchSeconds = 0.5;
 
-struct Registration {
-  Engine* Owner;
-  SkySystem* Sky;
+// One sky per engine, recorded in the engine's services.
+struct SkySlot {
+  ComponentHandle<SkySystem> Sky;
 };
-
-// One sky per engine. Engines are per thread and a sky is only ever looked up by its own
-// thread's engine, so each thread keeps its own list: skies on other threads never share it.
-std::vector<Registration>& Registry() {
-  thread_local std::vector<Registration> registry;
-  return registry;
-}
 
 struct Chance {
   const char* Preset;
@@ -57,11 +50,13 @@ std::vector<Chance> ChancesFor(Season season) {
 }  // namespace
 
 SkySystem* SkySystem::InstanceOrNull() {
-  Engine* engine = Engine::CurrentOrNull();
-  if (!engine) return nullptr;
-  for (const Registration& r : Registry())
-    if (r.Owner == engine) return r.Sky;
-  return nullptr;
+  const Engine* engine = Engine::CurrentOrNull();
+  return engine ? InstanceOrNull(*engine) : nullptr;
+}
+
+SkySystem* SkySystem::InstanceOrNull(const Engine& engine) {
+  const SkySlot* slot = engine.Services().Find<SkySlot>();
+  return slot ? engine.Resolve(slot->Sky) : nullptr;
 }
 
 SkySystem& SkySystem::Instance() {
@@ -76,13 +71,13 @@ SkySystem& SkySystem::Instance() {
 }
 
 void SkySystem::Register(Engine& engine) {
-  Registry().push_back({&engine, this});
+  engine.Services().FindOrEmplace<SkySlot>().Sky = HandleAs<SkySystem>();
   registered_ = true;
 }
 
 void SkySystem::OnCreate() {
   if (!registered_) {
-    if (SkySystem* other = InstanceOrNull(); other && other != this) {
+    if (SkySystem* other = InstanceOrNull(GetEngine()); other && other != this) {
       Log::Warning("sky", "a second SkySystem (on \"" + Object().Path() + "\") is ignored; the one on \"" +
                               other->Object().Path() + "\" drives the sky");
       return;
@@ -102,11 +97,11 @@ void SkySystem::OnFrame() {
 
 void SkySystem::OnDestroy() {
   if (!registered_) return;
-  auto& registry = Registry();
-  std::erase_if(registry, [this](const Registration& r) { return r.Sky == this; });
+  if (SkySlot* slot = GetEngine().Services().Find<SkySlot>(); slot && slot->Sky == HandleAs<SkySystem>())
+    slot->Sky = {};
   registered_ = false;
   // A scene without a sky of its own gets the plain default day, not this scene's last look.
-  RenderEnvironment::Current() = RenderEnvironment{};
+  RenderEnvironment::Of(GetEngine()) = RenderEnvironment{};
 }
 
 // ---- time
@@ -317,7 +312,7 @@ void SkySystem::Advance(double seconds) {
 void SkySystem::Show() {
   celestial_ = ComputeCelestial(location_, clock_.DayOfYear(), clock_.Hours(), clock_.DaysSince2000());
   environment_ = ComposeEnvironment(celestial_, shown_, lightning_.Flash());
-  if (registered_) RenderEnvironment::Current() = environment_;
+  if (registered_) RenderEnvironment::Of(GetEngine()) = environment_;
 }
 
 }  // namespace dm

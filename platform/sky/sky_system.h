@@ -1,7 +1,7 @@
 #pragma once
 // The sky: time of day, calendar and season, weather presets, temperature, and the rain and
 // snow around the player. One SkySystem is live per engine; the game reaches it through
-// Instance(). Each frame it writes RenderEnvironment::Current(), which the renderer draws with.
+// Instance(). Each frame it writes its engine's RenderEnvironment, which the renderer draws with.
 //
 // It is a component of the scene that shows it: the sky starts each scene at its defaults
 // (2021, day 105 — spring — at 12:00 under "Clear Sky", time running, automatic seasons and
@@ -45,6 +45,7 @@ class SkySystem final : public Component {
   // (it belongs to the current scene, like one the scene built). Asserts without an engine.
   static SkySystem& Instance();
   static SkySystem* InstanceOrNull();
+  static SkySystem* InstanceOrNull(const Engine& engine);
 
   // ---- time
   void SetTimeProgressMode(TimeProgressMode mode);

@@ -76,6 +76,7 @@ class TweenSystem final : public EngineSystem {
   bool IsTweening(const Component& component) const;
   int ActiveCount() const { return activeCount_; }
 
+  SystemPhase Phase() const override { return SystemPhase::Logic; }
   void Frame(double deltaTime, double realDelta) override;
 
  private:

@@ -1,12 +1,24 @@
 #include "platform/vehicle/mobile_controller_mode.h"
 
+#include "platform/engine/engine.h"
+
 namespace dm {
 namespace {
-// One game-logic thread reads and writes it (see the engine's threading rules).
-MobileControllerMode gMode = MobileControllerMode::TouchScreenButtons;
+// The run's mode, kept in its engine's services.
+struct ModeSetting {
+  MobileControllerMode Mode = MobileControllerMode::TouchScreenButtons;
+};
 }  // namespace
 
-MobileControllerMode CurrentMobileControllerMode() { return gMode; }
-void SetMobileControllerMode(MobileControllerMode mode) { gMode = mode; }
+MobileControllerMode CurrentMobileControllerMode() {
+  const Engine* engine = Engine::CurrentOrNull();
+  const ModeSetting* setting = engine ? engine->Services().Find<ModeSetting>() : nullptr;
+  return setting ? setting->Mode : MobileControllerMode::TouchScreenButtons;
+}
+
+void SetMobileControllerMode(MobileControllerMode mode) {
+  // With no engine in use there is no run to set it for; the next one starts at the default.
+  if (Engine* engine = Engine::CurrentOrNull()) engine->Services().FindOrEmplace<ModeSetting>().Mode = mode;
+}
 
 }  // namespace dm

@@ -2,7 +2,8 @@
 // How the player steers on a touch screen. The mode is one setting for the whole run of the
 // app, across scenes: the menu sets it from the stored choice, the pause menu and the tutorial
 // change it, and every truck steers by the mode current at the moment. Keyboard and game
-// controller work in every mode.
+// controller work in every mode. It belongs to the run's engine (the one in use): each engine
+// starts at TouchScreenButtons.
 namespace dm {
 
 enum class MobileControllerMode {

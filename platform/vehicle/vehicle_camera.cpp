@@ -79,7 +79,7 @@ void VehicleCamera::OnAfterFrame() {
   const double dt = GetEngine().Time().RealDeltaTime;
   switch (mode_) {
     case VehicleCameraMode::ThirdPerson:
-      if (VehicleSceneManager::ActiveCamera() == this) Orbit(dt);
+      if (VehicleSceneManager::ActiveCamera(GetEngine()) == this) Orbit(dt);
       FollowThirdPerson(dt);
       break;
     case VehicleCameraMode::FirstPerson: FollowMount(FirstPersonMount); break;
@@ -89,7 +89,7 @@ void VehicleCamera::OnAfterFrame() {
 }
 
 void VehicleCamera::Orbit(double dt) {
-  const InputState& input = InputState::Current();
+  const InputState& input = InputState::Of(GetEngine());
   const double now = GetEngine().Time().RealTime;
   if (input.Dragging || input.DragDelta != glm::vec2(0.0f)) {
     orbitYaw_ = WrapDegrees(orbitYaw_ + input.DragDelta.x * OrbitDegreesPerPixel);

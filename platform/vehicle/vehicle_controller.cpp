@@ -109,7 +109,7 @@ void VehicleController::OnFirstFrame() {
 
 void VehicleController::OnFrame() {
   const double dt = GetEngine().Time().DeltaTime;
-  if (ReadsPlayerInput && VehicleSceneManager::ActivePlayerVehicle() == this) SetInput(ReadPlayerDriverInput());
+  if (ReadsPlayerInput && VehicleSceneManager::ActivePlayerVehicle(GetEngine()) == this) SetInput(ReadPlayerDriverInput());
   UpdateIndicators(dt);
   UpdateGauges();
   if (!lowFuelReported_ && fuel_ > 0.0f && fuel_ <= 1.0f) {

@@ -10,41 +10,50 @@
 namespace dm {
 namespace {
 
-// Enabled components in the order they were enabled; the game-logic thread owns them.
+// An engine's enabled components of one kind, in the order they were enabled; kept in the
+// engine's services, so another engine's trucks are never seen.
 template <class T>
-std::vector<T*>& Live() {
-  static std::vector<T*> live;
-  return live;
-}
+struct LiveList {
+  std::vector<T*> Items;
+};
 
 template <class T>
 void Add(T* item) {
-  auto& live = Live<T>();
+  auto& live = item->GetEngine().Services().template FindOrEmplace<LiveList<T>>().Items;
   live.erase(std::remove(live.begin(), live.end(), item), live.end());
   live.push_back(item);
 }
 
 template <class T>
 void Remove(T* item) {
-  auto& live = Live<T>();
-  live.erase(std::remove(live.begin(), live.end(), item), live.end());
+  if (auto* list = item->GetEngine().Services().template Find<LiveList<T>>())
+    list->Items.erase(std::remove(list->Items.begin(), list->Items.end(), item), list->Items.end());
 }
 
-// The latest of the current engine's (a test may keep two engines on one thread).
 template <class T>
-T* Latest() {
+T* Latest(const Engine& engine) {
+  const auto* list = engine.Services().Find<LiveList<T>>();
+  return list && !list->Items.empty() ? list->Items.back() : nullptr;
+}
+
+template <class T>
+T* LatestInUse() {
   const Engine* engine = Engine::CurrentOrNull();
-  const auto& live = Live<T>();
-  for (auto it = live.rbegin(); it != live.rend(); ++it)
-    if (&(*it)->GetEngine() == engine) return *it;
-  return nullptr;
+  return engine ? Latest<T>(*engine) : nullptr;
 }
 
 }  // namespace
 
-VehicleController* VehicleSceneManager::ActivePlayerVehicle() { return Latest<VehicleController>(); }
-VehicleCamera* VehicleSceneManager::ActiveCamera() { return Latest<VehicleCamera>(); }
-VehicleMobileControls* VehicleSceneManager::ActiveMobileControls() { return Latest<VehicleMobileControls>(); }
+VehicleController* VehicleSceneManager::ActivePlayerVehicle() { return LatestInUse<VehicleController>(); }
+VehicleCamera* VehicleSceneManager::ActiveCamera() { return LatestInUse<VehicleCamera>(); }
+VehicleMobileControls* VehicleSceneManager::ActiveMobileControls() { return LatestInUse<VehicleMobileControls>(); }
+VehicleController* VehicleSceneManager::ActivePlayerVehicle(const Engine& engine) {
+  return Latest<VehicleController>(engine);
+}
+VehicleCamera* VehicleSceneManager::ActiveCamera(const Engine& engine) { return Latest<VehicleCamera>(engine); }
+VehicleMobileControls* VehicleSceneManager::ActiveMobileControls(const Engine& engine) {
+  return Latest<VehicleMobileControls>(engine);
+}
 
 void VehicleSceneManager::Register(VehicleController* vehicle) { Add(vehicle); }
 void VehicleSceneManager::Unregister(VehicleController* vehicle) { Remove(vehicle); }

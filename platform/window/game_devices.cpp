@@ -3,10 +3,19 @@
 #include <filesystem>
 
 #include "platform/assets/asset_data.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/input/input_state.h"
 
 namespace dm {
+namespace {
+// The input of the engine in use; none once the session's engine has gone (the devices close
+// again as they are destroyed, after it).
+InputState* Input() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? &InputState::Of(*engine) : nullptr;
+}
+}  // namespace
 
 GameDevices::~GameDevices() { Close(); }
 
@@ -30,7 +39,7 @@ void GameDevices::Close() {
   if (accelerometer_) SDL_SensorClose(accelerometer_);
   accelerometer_ = nullptr;
   UpdateConnected();
-  InputState::Current().HasTilt = false;
+  if (InputState* input = Input()) input->HasTilt = false;
 }
 
 void GameDevices::OpenController(int deviceIndex) {
@@ -50,10 +59,12 @@ void GameDevices::OpenController(int deviceIndex) {
 void GameDevices::OpenSensors() {
   for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
     if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
-  InputState::Current().HasTilt = accelerometer_ != nullptr;
+  if (InputState* input = Input()) input->HasTilt = accelerometer_ != nullptr;
 }
 
-void GameDevices::UpdateConnected() { InputState::Current().PadConnected = !controllers_.empty(); }
+void GameDevices::UpdateConnected() {
+  if (InputState* input = Input()) input->PadConnected = !controllers_.empty();
+}
 
 void GameDevices::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -64,14 +75,16 @@ void GameDevices::HandleEvent(const SDL_Event& event) {
       if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {
         SDL_GameControllerClose(it->second);
         controllers_.erase(it);
-        InputState::Current().PadAxes.fill(0.0f);
-        InputState::Current().PadButtonsHeld.clear();
+        if (InputState* input = Input()) {
+          input->PadAxes.fill(0.0f);
+          input->PadButtonsHeld.clear();
+        }
         UpdateConnected();
       }
       break;
     case SDL_SENSORUPDATE:
       if (accelerometer_ && event.sensor.which == SDL_SensorGetInstanceID(accelerometer_))
-        InputState::Current().Tilt = {event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]};
+        if (InputState* input = Input()) input->Tilt = {event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]};
       break;
     default:
       break;

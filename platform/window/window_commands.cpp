@@ -213,10 +213,11 @@ nlohmann::json RenderProfileJson(const WindowCommandParts& parts, FrameRunner& r
 
 void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& parts) {
   FrameRunner& runner = driver.Runner();
+  // "click" lays the interface out as this window shows it.
+  driver.SetPointerSurface([&window = parts.Window] { return window.DrawableSize(); });
 
   driver.RegisterCommand("screenshot", "screenshot FILE   PNG of the next presented frame",
                          [parts, &runner](const Arguments& args, std::ostream& out) {
-                           if (args.size() != 1) return CommandResult::Failure("usage: screenshot FILE");
                            auto result = std::make_shared<std::pair<bool, std::string>>(false, "no frame was drawn");
                            parts.Drawing.RequestScreenshot(args[0], [result](bool ok, const std::string& error) {
                              *result = {ok, error};
@@ -232,7 +233,6 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
                                      PressCommand{"pointer-release", false, true}}) {
     driver.RegisterCommand(command.Name, std::string(command.Name) + " PATH   a real mouse event at the widget's centre",
                            [&driver, parts, &runner, command](const Arguments& args, std::ostream&) {
-                             if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + command.Name + " PATH");
                              glm::vec2 pixel{0.0f};
                              if (CommandResult found = WidgetCentre(driver, parts, args[0], command.Down, &pixel); !found.Ok) return found;
                              PushMouse(parts, pixel, SDL_MOUSEMOTION);
@@ -245,7 +245,6 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
 
   driver.RegisterCommand("touch-tap", "touch-tap PATH   a finger down and up at the widget's centre",
                          [&driver, parts, &runner](const Arguments& args, std::ostream&) {
-                           if (args.size() != 1) return CommandResult::Failure("usage: touch-tap PATH");
                            glm::vec2 pixel{0.0f};
                            if (CommandResult found = WidgetCentre(driver, parts, args[0], true, &pixel); !found.Ok) return found;
                            PushFinger(parts, pixel, SDL_FINGERDOWN);
@@ -259,7 +258,6 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
                            [parts, &runner, command](const Arguments& args, std::ostream&) {
                              SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
                              Uint16 mod = KMOD_NONE;
-                             if (args.size() != 1) return CommandResult::Failure(std::string("usage: ") + command.Name + " NAME");
                              if (!ParseKey(args[0], &scancode, &mod)) return CommandResult::Failure("unknown key \"" + args[0] + "\"");
                              if (command.Down) PushKey(parts, scancode, mod, true);
                              if (command.Up) PushKey(parts, scancode, mod, false);
@@ -270,7 +268,6 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
 
   driver.RegisterCommand("pad", "pad BUTTON   a controller button pressed and let go (A, B, X, Y, Start, DPadLeft...)",
                          [&runner](const Arguments& args, std::ostream&) {
-                           if (args.size() != 1) return CommandResult::Failure("usage: pad BUTTON");
                            const SDL_GameControllerButton button = PadButtonFromName(args[0]);
                            if (button == SDL_CONTROLLER_BUTTON_INVALID) return CommandResult::Failure("unknown controller button \"" + args[0] + "\"");
                            PushPadButton(button, true);
@@ -281,7 +278,6 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
 
   driver.RegisterCommand("pad-axis", "pad-axis AXIS VALUE   LeftX, LeftY, RightX, RightY (-1..1), TriggerLeft, TriggerRight (0..1)",
                          [&runner](const Arguments& args, std::ostream&) {
-                           if (args.size() != 2) return CommandResult::Failure("usage: pad-axis AXIS VALUE");
                            const SDL_GameControllerAxis axis = PadAxisFromName(args[0]);
                            if (axis == SDL_CONTROLLER_AXIS_INVALID) return CommandResult::Failure("unknown controller axis \"" + args[0] + "\"");
                            float value = 0.0f;

@@ -20,7 +20,7 @@ float AxisValue(Sint16 raw, bool trigger) {
 }  // namespace
 
 void WindowInput::BeginFrame() {
-  InputState& state = InputState::Current();
+  InputState& state = InputState::Of(engine_);
   state.BeginFrame();
   state.ScreenSize = window_.DrawableSize();
   layoutFresh_ = false;
@@ -39,11 +39,11 @@ void WindowInput::FocusLost() {
   pointers_.CancelAll();
   fingers_.clear();
   orbitWithRightButton_ = false;
-  InputState::Current().ReleaseAll();
+  InputState::Of(engine_).ReleaseAll();
 }
 
 void WindowInput::HandleEvent(const SDL_Event& event) {
-  InputState& state = InputState::Current();
+  InputState& state = InputState::Of(engine_);
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -137,11 +137,11 @@ void WindowInput::PointerUp(int pointer, glm::vec2 pixel) {
   if (!pointers_.IsDown(pointer)) return;
   pointers_.Up(FreshLayout(), pointer, pixel);
   layoutFresh_ = false;
-  InputState::Current().Dragging = InputState::Current().Dragging || orbitWithRightButton_;
+  InputState::Of(engine_).Dragging = InputState::Of(engine_).Dragging || orbitWithRightButton_;
 }
 
 void WindowInput::Key(const SDL_KeyboardEvent& key, bool down) {
-  InputState& state = InputState::Current();
+  InputState& state = InputState::Of(engine_);
   const std::string name = KeyName(key.keysym.scancode);
   if (down && !key.repeat) {
     state.KeysHeld.insert(name);
@@ -149,7 +149,7 @@ void WindowInput::Key(const SDL_KeyboardEvent& key, bool down) {
   } else if (!down) {
     state.KeysHeld.erase(name);
   }
-  const bool drivingKeys = NavigationOptions::Current().DrivingKeysNavigate;
+  const bool drivingKeys = NavigationOptions::Of(engine_).DrivingKeysNavigate;
   const SDL_Scancode code = key.keysym.scancode;
   const bool confirmKey = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER || (drivingKeys && code == SDL_SCANCODE_SPACE);
   if (!down) {
@@ -182,7 +182,7 @@ void WindowInput::Key(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void WindowInput::PadButton(SDL_GameControllerButton button, bool down) {
-  InputState& state = InputState::Current();
+  InputState& state = InputState::Of(engine_);
   const std::string name = PadButtonName(button);
   if (down) {
     state.PadButtonsHeld.insert(name);

@@ -28,6 +28,7 @@ class WindowRenderSystem final : public EngineSystem {
   // Saves the next presented frame; `done` gets whether it worked and why not.
   void RequestScreenshot(std::filesystem::path path, std::function<void(bool ok, const std::string& error)> done);
 
+  SystemPhase Phase() const override { return SystemPhase::Render; }
   void Render() override;
 
   UiRenderer& Ui() { return ui_; }

@@ -74,7 +74,6 @@ struct AdsFixture : ::testing::Test {
   std::unique_ptr<AutomationDriver> driver;
 
   AdsFixture() {
-    PreferenceStore::SetCurrent(prefs.get());
     GameController::ResetCrossSceneState();
     AdsSdkSettings settings;
     settings.LoadLatencySeconds = 0.25;
@@ -85,6 +84,7 @@ struct AdsFixture : ::testing::Test {
     Android::SetCurrentActivity(nullptr);
     Android::DesktopActivity::Get().ClearStartedIntents();
     engine = std::make_unique<Engine>(clock);
+    PreferenceStore::Give(*engine, prefs.get());
     runner = std::make_unique<HeadlessRunner>(*engine, clock, kFrame);
     NewDriver();
   }
@@ -110,6 +110,7 @@ struct AdsFixture : ::testing::Test {
     engine.reset();
     GameController::ResetCrossSceneState();
     engine = std::make_unique<Engine>(clock);
+    PreferenceStore::Give(*engine, prefs.get());
     runner = std::make_unique<HeadlessRunner>(*engine, clock, kFrame);
     NewDriver();
   }
@@ -117,7 +118,6 @@ struct AdsFixture : ::testing::Test {
     driver.reset();
     runner.reset();
     engine.reset();
-    PreferenceStore::SetCurrent(nullptr);
     SetAdsSdkSettings(AdsSdkSettings{});
     UrlOpener::ClearHistory();
   }

@@ -28,7 +28,11 @@ TEST(CommandLineSize, TakesWidthByHeightWithinTheLimits) {
 
 TEST(CommandLineSize, RefusesAnythingButAWholeSize) {
   for (const char* bad : {"1280x720abc", "1280x720x2", "1280x720 ", "1280*720", "1280x", "x720", "wide", "319x240",
-                          "320x239", "16385x720", "1280x16385"}) {
+                          "320x239", "16385x720", "1280x16385",
+                          // Past the range of int: read whole, never wrapped round to a valid size.
+                          "4294967616x240", "1280x4294967536", "99999999999999999999x720",
+                          // One form of number: decimal digits and nothing around them.
+                          "0x500x720", " 1280x720", "1280x 720", "+1280x720", "1280x+720", "1280.0x720"}) {
     const CommandLine line = Parse({"--size", bad});
     EXPECT_EQ(line.Error, "--size needs WIDTHxHEIGHT, at least 320x240, not \"" + std::string(bad) + "\"") << bad;
     // The default size stands.
@@ -41,7 +45,7 @@ TEST(CommandLineSize, RefusesAnythingButAWholeSize) {
 TEST(CommandLineRunSeconds, TakesAPositiveNumberAndRefusesTheRest) {
   EXPECT_DOUBLE_EQ(Parse({"--run-seconds", "2.5"}).Options.RunSeconds, 2.5);
   EXPECT_DOUBLE_EQ(Parse({"--run-seconds", "1e1"}).Options.RunSeconds, 10.0);
-  for (const char* bad : {"0", "-1", "5s", "", "inf", "nan", "fast"}) {
+  for (const char* bad : {"0", "-1", "5s", "", "inf", "nan", "fast", "0x10", " 5", "5 ", "\t5", "+5", "0x1p3"}) {
     const CommandLine line = Parse({"--run-seconds", bad});
     const std::string expected = std::string(bad).empty() ? "--run-seconds needs a value"
                                                           : "--run-seconds needs a positive number, not \"" +
@@ -52,6 +56,24 @@ TEST(CommandLineRunSeconds, TakesAPositiveNumberAndRefusesTheRest) {
   const CommandLine headless = Parse({"--headless", "--run-seconds", "3"});
   EXPECT_FALSE(headless.Options.Script.has_value());
   EXPECT_EQ(Parse({"--headless"}).Options.Script, std::filesystem::path("-"));
+}
+
+TEST(CommandLineValues, AnOptionIsNotTakenAsTheValueOfTheOneBefore) {
+  for (const char* flag : {"--data-dir", "--script", "--audio-capture", "--scene", "--size", "--run-seconds"}) {
+    const CommandLine line = Parse({flag, "--headless"});
+    EXPECT_EQ(line.Error, std::string(flag) + " needs a value, not the option \"--headless\"") << flag;
+  }
+  // A lone dash is still standard input for a script.
+  EXPECT_EQ(Parse({"--script", "-"}).Options.Script, std::filesystem::path("-"));
+  EXPECT_EQ(Parse({"--data-dir", "-odd-but-a-name"}).Error, "");
+}
+
+TEST(CommandLineValues, AdvertSettingsTakeDecimalNumbersOnly) {
+  EXPECT_EQ(Parse({"--ads-fill-rate", "0.5"}).Error, "");
+  for (const char* bad : {"0x1", " 0.5", "0.5 ", "half"}) {
+    const CommandLine line = Parse({"--ads-fill-rate", bad});
+    EXPECT_EQ(line.Error, "--ads-fill-rate needs a decimal number, not \"" + std::string(bad) + "\"") << bad;
+  }
 }
 
 }  // namespace

@@ -79,14 +79,14 @@ nlohmann::json TestDriveJson(Engine& engine) {
 }
 
 CommandResult Drive(AutomationDriver& driver, const Arguments& args) {
-  const char* usage = "usage: drive THROTTLE STEER SECONDS [BRAKE]";
-  if (args.size() < 3 || args.size() > 4) return CommandResult::Failure(usage);
+  const char* usage = "throttle, steer, seconds and brake are numbers";
   const auto throttle = ParseFiniteNumber(args[0]), steer = ParseFiniteNumber(args[1]),
              seconds = ParseFiniteNumber(args[2]);
   const auto brake = args.size() == 4 ? ParseFiniteNumber(args[3]) : std::optional<double>(0.0);
   if (!throttle || !steer || !seconds || !brake) return CommandResult::Failure(usage);
-  if (*throttle < 0 || *throttle > 1 || *brake < 0 || *brake > 1 || *steer < -1 || *steer > 1 || *seconds < 0)
-    return CommandResult::Failure("drive: throttle and brake go from 0 to 1, steer from -1 to 1, seconds from 0");
+  if (*throttle < 0 || *throttle > 1 || *brake < 0 || *brake > 1 || *steer < -1 || *steer > 1 || *seconds < 0 ||
+      *seconds > 86400)
+    return CommandResult::Failure("throttle and brake go from 0 to 1, steer from -1 to 1, seconds from 0 to 86400");
   VehicleController* truck = VehicleSceneManager::ActivePlayerVehicle();
   if (!truck) return CommandResult::Failure("drive: there is no truck to drive");
   // The truck may not outlive the frames run here: hold it by handle.
@@ -116,8 +116,6 @@ void RegisterTestDriveAutomation(AutomationDriver& driver) {
                          [&driver](const Arguments& args, std::ostream&) { return Drive(driver, args); });
 
   driver.RegisterCommand("truck-engine", "truck-engine on|off", [](const Arguments& args, std::ostream&) {
-    if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
-      return CommandResult::Failure("usage: truck-engine on|off");
     VehicleController* truck = VehicleSceneManager::ActivePlayerVehicle();
     if (!truck) return CommandResult::Failure("truck-engine: there is no truck");
     if (args[0] == "on" && !truck->IsEngineRunning()) truck->StartEngine();
@@ -127,10 +125,13 @@ void RegisterTestDriveAutomation(AutomationDriver& driver) {
 
   driver.RegisterCommand("truck-place", "truck-place X Z HEADING  (stand the truck there, at rest)",
                          [&engine](const Arguments& args, std::ostream&) {
-    const auto x = args.size() == 3 ? ParseFiniteNumber(args[0]) : std::nullopt;
-    const auto z = args.size() == 3 ? ParseFiniteNumber(args[1]) : std::nullopt;
-    const auto heading = args.size() == 3 ? ParseFiniteNumber(args[2]) : std::nullopt;
-    if (!x || !z || !heading) return CommandResult::Failure("usage: truck-place X Z HEADING");
+    // Past the map by far, a position would only turn into an infinity on its way to a float.
+    constexpr double kFarthest = 100'000, kMostDegrees = 36'000;
+    std::string error;
+    const auto x = NumberArgument(args[0], "X", -kFarthest, kFarthest, &error);
+    const auto z = x ? NumberArgument(args[1], "Z", -kFarthest, kFarthest, &error) : std::nullopt;
+    const auto heading = z ? NumberArgument(args[2], "HEADING", -kMostDegrees, kMostDegrees, &error) : std::nullopt;
+    if (!heading) return CommandResult::Failure(error);
     TestDriveController* controller = Controller(engine);
     if (!controller || !controller->TruckController())
       return CommandResult::Failure("truck-place: the scene \"TestDrive\" with its truck is not loaded");
@@ -140,7 +141,6 @@ void RegisterTestDriveAutomation(AutomationDriver& driver) {
 
   driver.RegisterCommand("dev-key", "dev-key F1|F2|F3|C|E|L|M|R  (a test-drive key, without a window)",
                          [&engine](const Arguments& args, std::ostream&) {
-    if (args.size() != 1) return CommandResult::Failure("usage: dev-key KEY");
     TestDriveController* controller = Controller(engine);
     if (!controller) return CommandResult::Failure("dev-key: the scene \"TestDrive\" is not loaded");
     if (!controller->PressKey(args[0]))

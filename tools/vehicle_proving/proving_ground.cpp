@@ -46,7 +46,7 @@ float ProvingGround::GroundHeight(float x, float z) const {
 
 ProvingGround::ProvingGround(ProvingTerrain terrain)
     : terrain_(terrain), preferences_(PreferenceStore::OpenInMemory()), engine_(std::make_unique<Engine>(clock_)) {
-  PreferenceStore::SetCurrent(preferences_.get());
+  PreferenceStore::Give(*engine_, preferences_.get());
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
   audio_ = std::make_unique<AudioSystem>(*engine_, nullptr);
 
@@ -70,7 +70,6 @@ ProvingGround::~ProvingGround() {
   audio_.reset();
   physics_.reset();
   engine_.reset();
-  PreferenceStore::SetCurrent(nullptr);
 }
 
 double ProvingGround::Time() const { return engine_->Time().GameTime; }

@@ -1,6 +1,14 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 
+#include "platform/files/file_faults.h"
 #include "tests/core/game/game_fixture.h"
+#include "tests/core/save/byte_files.h"
+#include "tests/core/save/unprivileged.h"
 
 namespace dm::test {
 namespace {
@@ -127,6 +135,63 @@ TEST_F(GameControllerTest, CreationSetsTimeScaleAndKeepsTheScreenAwake) {
   PlaceController(1);
   EXPECT_EQ(engine->Time().TimeScale, 1.0);
   EXPECT_TRUE(Platform::ScreenNeverSleeps());
+}
+
+// A save that cannot be opened is not a damaged one: the gold stays in the file, the player is
+// told once, and nothing is written over it until a read works again.
+TEST_F(GameControllerTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
+  PlaceController(100)->SetTotalCash(4321);
+  const std::vector<std::uint8_t> before = ReadBytes(GameController::SavePath());
+  for (int errorNumber : {EACCES, EMFILE, EINTR, EIO}) {
+    Launch();
+    log.Clear();
+    {
+      ScopedFileFault fault({FileOperation::Open, errorNumber, -1, "TruckGameData"});
+      GameController* game = PlaceController(100);
+      EXPECT_EQ(game->GetTotalCash(), 0);
+      game->SetTotalCash(7);
+      game->SetCurrentTruck(2);
+      EXPECT_EQ(game->GetTotalCash(), 0);
+      EXPECT_EQ(log.Count(Log::Level::Warning, "save", "your progress could not be read; nothing was changed"), 1)
+          << errorNumber;
+      EXPECT_EQ(ReadBytes(GameController::SavePath()), before) << errorNumber;
+    }
+    EXPECT_EQ(GameController::Instance()->GetTotalCash(), 4321) << errorNumber;
+  }
+  for (const std::string& name : folder.Names()) EXPECT_EQ(name.find("unreadable"), std::string::npos) << name;
+}
+
+// The repro with real permissions: the save belongs to another user and only they may read it.
+TEST_F(GameControllerTest, ASaveOnlyAnotherUserMayReadIsLeftAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user to own the save";
+  PlaceController(100)->SetTotalCash(4321);
+  engine.reset();
+  const std::vector<std::uint8_t> before = ReadBytes(GameController::SavePath());
+  ASSERT_EQ(::chmod(GameController::SavePath().c_str(), 0600), 0);
+  const int result = RunUnprivileged([&] {
+    auto store = PreferenceStore::OpenInMemory();
+    Engine childEngine(clock);
+    PreferenceStore::Give(childEngine, store.get());
+    GameController* game = GameController::Instance();
+    game->SetTotalCash(7);
+    const int gold = game->GetTotalCash();
+    return gold == 0 && log.Count(Log::Level::Warning, "save", "Permission denied") == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(GameController::SavePath()), before);
+  for (const std::string& name : folder.Names()) EXPECT_EQ(name.find("unreadable"), std::string::npos) << name;
+}
+
+TEST_F(GameControllerTest, StartUpRemovesTemporarySavesOfKilledRuns) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string stale = ".TruckGameData.Quarnvale.tmp-" + std::to_string(gone) + "-4";
+  WriteBytes(folder / stale, {1, 2, 3});
+  PlaceController(100);
+  EXPECT_FALSE(std::filesystem::exists(folder / stale));
+  EXPECT_EQ(Saved()->TotalCash, 100);
 }
 
 }  // namespace

@@ -27,16 +27,14 @@ struct GameFixture : ::testing::Test {
   }
   ~GameFixture() override {
     engine.reset();
-    PreferenceStore::SetCurrent(nullptr);
   }
   // A new run of the app on the same data: new engine, reopened store, fresh static state.
   void Launch() {
     engine.reset();
-    PreferenceStore::SetCurrent(nullptr);
     prefs = PreferenceStore::Open(folder.path(), nullptr);
-    PreferenceStore::SetCurrent(prefs.get());
     GameController::ResetCrossSceneState();
     engine = std::make_unique<Engine>(clock);
+    PreferenceStore::Give(*engine, prefs.get());
   }
   // A scene-placed controller with its starting gold, as the welcome scene brings it.
   GameController* PlaceController(int startingGold) {

@@ -1,5 +1,8 @@
 // A child saves gold over and over and is killed at random moments; afterwards the save file
 // and the preference store must always load, with a value the child wrote.
+#include <cstdio>
+#include <set>
+
 #include "tests/core/game/game_fixture.h"
 #include "tests/support/kill_loop.h"
 
@@ -11,12 +14,23 @@ TEST(SaveKillLoop, SaveAndPreferencesSurviveKillsMidWrite) {
   Platform::SetPersistentDataPath(folder.path());
   {
     auto prefs = PreferenceStore::Open(folder.path(), nullptr);
-    PreferenceStore::SetCurrent(prefs.get());
     SimulatedClock clock;
     Engine engine(clock);
+    PreferenceStore::Give(engine, prefs.get());
     GameController::Instance()->SetTotalCash(0);
-    PreferenceStore::SetCurrent(nullptr);
   }
+
+  // Kills between making the temporary file and the rename leave it behind. Each start-up
+  // removes those of runs before it, so a name seen after one round is gone after the next.
+  const auto temporaryFiles = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      if (entry.path().filename().string().starts_with(".TruckGameData.Quarnvale.tmp-"))
+        names.insert(entry.path().filename().string());
+    return names;
+  };
+  std::set<std::string> leftBefore;
+  int roundsLeavingOne = 0;
 
   KillLoopOptions options;
   options.rounds = 200;
@@ -24,9 +38,9 @@ TEST(SaveKillLoop, SaveAndPreferencesSurviveKillsMidWrite) {
       options,
       [&](KillLoopChannel& channel) {
         auto prefs = PreferenceStore::Open(folder.path(), nullptr);
-        PreferenceStore::SetCurrent(prefs.get());
         SimulatedClock clock;
         Engine engine(clock);
+        PreferenceStore::Give(engine, prefs.get());
         GameController* game = GameController::Instance();
         int gold = game->GetTotalCash();
         channel.Ready();
@@ -38,6 +52,17 @@ TEST(SaveKillLoop, SaveAndPreferencesSurviveKillsMidWrite) {
         }
       },
       [&](const KillRound& round) -> std::string {
+        // A child killed during its own start-up may not have reached the clean-up yet; one that
+        // got under way has.
+        std::set<std::string> left = temporaryFiles();
+        if (round.waitedForReady) {
+          for (const std::string& name : left)
+            if (leftBefore.count(name)) return name + " was left by an earlier run and not removed at start-up";
+        } else {
+          left.insert(leftBefore.begin(), leftBefore.end());
+        }
+        if (left.size() > leftBefore.size() || (round.waitedForReady && !left.empty())) ++roundsLeavingOne;
+        leftBefore = left;
         std::string error;
         const auto saved = SaveFile::Load(GameController::SavePath(), &error);
         if (!saved) return "the save file did not load: " + error;
@@ -54,6 +79,16 @@ TEST(SaveKillLoop, SaveAndPreferencesSurviveKillsMidWrite) {
       });
   EXPECT_EQ(summary.failure, "") << "seed " << summary.seed;
   EXPECT_GT(summary.killed, 150);
+
+  std::printf("%d of %d kills left a temporary save file behind\n", roundsLeavingOne, summary.killed);
+  {
+    auto prefs = PreferenceStore::Open(folder.path(), nullptr);
+    SimulatedClock clock;
+    Engine engine(clock);
+    PreferenceStore::Give(engine, prefs.get());
+    GameController::Instance();
+  }
+  EXPECT_EQ(temporaryFiles().size(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/file_faults.h"
 #include "tests/core/save/byte_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/core/save/unprivileged.h"
@@ -149,6 +157,56 @@ TEST(AtomicFile, MoveNeverReplacesAnExistingName) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"b", "c"}));
   EXPECT_EQ(MoveWithoutReplacing(folder / "a", folder / "d", &error), MoveResult::Failed);
   EXPECT_NE(error.find("cannot move"), std::string::npos) << error;
+}
+
+// Every step before the rename, failing for any reason, leaves the old file and no temporary.
+TEST(AtomicFile, AnInjectedFailureAtEachStepLeavesTheOldFile) {
+  test::TempFolder folder;
+  const auto file = folder / "save.bin";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(file, kOld, &error)) << error;
+  for (FileOperation step : {FileOperation::CreateTemporary, FileOperation::Write, FileOperation::Sync,
+                             FileOperation::Rename}) {
+    for (int errorNumber : {ENOSPC, EIO, EDQUOT}) {
+      ScopedFileFault fault({step, errorNumber});
+      bool replaced = true;
+      EXPECT_FALSE(WriteFileAtomically(file, Bytes(100, 1), &error, &replaced));
+      EXPECT_FALSE(replaced);
+      EXPECT_EQ(fault.Injected(), 1) << int(step);
+      EXPECT_NE(error.find(std::strerror(errorNumber)), std::string::npos) << error;
+      EXPECT_EQ(test::ReadBytes(file), kOld) << error;
+      EXPECT_EQ(folder.Names(), std::vector<std::string>{"save.bin"}) << error;
+    }
+  }
+}
+
+// Only temporary files of this naming whose writing process is gone are removed.
+TEST(AtomicFile, StaleTemporaryFilesOfGoneWritersAreRemoved) {
+  test::TempFolder folder;
+  const auto file = folder / "save.bin";
+  ASSERT_TRUE(WriteFileAtomically(file, kOld, nullptr));
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+  const std::vector<std::string> removed = {".save.bin.tmp-" + dead + "-1", ".save.bin.tmp-" + dead + "-17"};
+  const std::vector<std::string> kept = {
+      ".save.bin.tmp-" + alive + "-3",  // this process may be writing it
+      ".save.bin.tmp-1-3",              // a live process of another program
+      ".save.bin.tmp-" + dead,          // not our naming
+      ".save.bin.tmp-" + dead + "-x",
+      ".other.bin.tmp-" + dead + "-1",
+      "save.bin.tmp-" + dead + "-1",
+  };
+  for (const auto& name : removed) test::WriteBytes(folder / name, kOld);
+  for (const auto& name : kept) test::WriteBytes(folder / name, kOld);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(file), int(removed.size()));
+  std::vector<std::string> expected = kept;
+  expected.push_back("save.bin");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
+  EXPECT_EQ(test::ReadBytes(file), kOld);
 }
 
 }  // namespace

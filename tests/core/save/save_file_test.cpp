@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/engine/log.h"
+#include "platform/files/file_faults.h"
 #include "tests/core/save/golden_saves.h"
 #include "tests/core/save/byte_files.h"
 #include "tests/support/temp_folder.h"
@@ -110,6 +114,100 @@ TEST_F(SaveFileTest, AFailedStoreIsReportedAndLogged) {
   EXPECT_NE(error.find(file.string()), std::string::npos) << error;
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+// A save that cannot be opened or read is not damaged: whatever the call's error, the file keeps
+// every byte, nothing is moved aside and nothing may be written over it.
+TEST_F(SaveFileTest, AFileThatCannotBeOpenedOrReadIsLeftExactlyAsItIs) {
+  test::WriteBytes(file, test::GoldenWithArray());
+  for (FileOperation operation : {FileOperation::Open, FileOperation::Read}) {
+    for (int errorNumber : {EACCES, EPERM, EMFILE, ENFILE, EINTR, EIO, EAGAIN, ENOMEM}) {
+      const std::string label = std::string(operation == FileOperation::Open ? "open: " : "read: ") +
+                                std::strerror(errorNumber);
+      ScopedFileFault fault({operation, errorNumber});
+      const SaveLoadResult result = SaveFile::LoadOrRecover(file, kNow);
+      EXPECT_FALSE(result.record) << label;
+      EXPECT_TRUE(result.readFailed) << label;
+      EXPECT_FALSE(result.mustCreate) << label;
+      EXPECT_FALSE(result.recovered) << label;
+      EXPECT_NE(result.error.find(std::strerror(errorNumber)), std::string::npos) << label << ": " << result.error;
+      EXPECT_EQ(test::ReadBytes(file), test::GoldenWithArray()) << label;
+      EXPECT_EQ(folder.Names(), std::vector<std::string>{"TruckGameData.Quarnvale"}) << label;
+    }
+  }
+  EXPECT_TRUE(warnings.empty());
+}
+
+// Errors that pass are tried again: an interrupted call at once, a full descriptor table or an
+// I/O error a few times with a short wait; a refused permission is not (it will not pass).
+TEST_F(SaveFileTest, ErrorsThatPassAreRetriedBriefly) {
+  test::WriteBytes(file, test::GoldenWithArray());
+  struct Case {
+    FileOperation operation;
+    int errorNumber;
+    int failures;   // how many calls fail before one works
+    bool loads;     // whether the retries reach the working call
+  };
+  const Case cases[] = {
+      {FileOperation::Open, EINTR, 8, true},   {FileOperation::Read, EINTR, 8, true},
+      {FileOperation::Open, EMFILE, 3, true},  {FileOperation::Open, ENFILE, 3, true},
+      {FileOperation::Read, EIO, 3, true},     {FileOperation::Open, EIO, 4, false},
+      {FileOperation::Open, EACCES, 1, false}, {FileOperation::Read, EPERM, 1, false},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::strerror(c.errorNumber) + std::string(" x") + std::to_string(c.failures);
+    ScopedFileFault fault({c.operation, c.errorNumber, c.failures});
+    const SaveLoadResult result = SaveFile::LoadOrRecover(file, kNow);
+    EXPECT_EQ(result.record.has_value(), c.loads) << label << ": " << result.error;
+    EXPECT_EQ(result.readFailed, !c.loads) << label;
+    EXPECT_EQ(fault.Injected(), c.failures) << label;
+    EXPECT_EQ(test::ReadBytes(file), test::GoldenWithArray()) << label;
+  }
+}
+
+TEST_F(SaveFileTest, SavingKeepsTheFilesPermissions) {
+  for (mode_t mode : {0600, 0640, 0644}) {
+    ASSERT_TRUE(SaveFile::Store(file, TruckGameData{}));
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    ASSERT_TRUE(SaveFile::Store(file, TruckGameData{700, false, 0, 0, std::nullopt}));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    EXPECT_EQ(SaveFile::Load(file, nullptr)->TotalCash, 700);
+  }
+}
+
+// A save that is a link to the real file elsewhere: the file is replaced, the link stays.
+TEST_F(SaveFileTest, SavingFollowsASymbolicLinkToItsTarget) {
+  std::filesystem::create_directory(folder / "real");
+  const std::filesystem::path target = folder / "real" / "progress.bin";
+  ASSERT_TRUE(SaveFile::Store(target, TruckGameData{}));
+  std::filesystem::create_symlink("real/progress.bin", file);
+  ASSERT_TRUE(SaveFile::Store(file, TruckGameData{900, false, 0, 0, std::nullopt}));
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(SaveFile::Load(target, nullptr)->TotalCash, 900);
+  EXPECT_EQ(std::filesystem::directory_iterator(folder / "real")->path(), target);  // no leftovers
+
+  // A loop of links is refused with a message, and changes nothing.
+  const std::filesystem::path loop = folder / "loop";
+  std::filesystem::create_symlink("loop", loop);
+  std::string error;
+  EXPECT_FALSE(SaveFile::Store(loop, TruckGameData{}, &error));
+  EXPECT_NE(error.find("is a loop of symbolic links"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(loop));
+}
+
+// The rename landed, only the folder's sync failed: the save is in place, and the warning says
+// that, not that progress was not saved.
+TEST_F(SaveFileTest, AFailedFolderSyncSaysTheSaveIsInPlace) {
+  ScopedFileFault fault({FileOperation::SyncFolder, EIO});
+  std::string error;
+  EXPECT_TRUE(SaveFile::Store(file, TruckGameData{800, false, 0, 0, std::nullopt}, &error));
+  EXPECT_EQ(SaveFile::Load(file, nullptr)->TotalCash, 800);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "save: progress saved, but the folder could not be synced: the new " + file.string() +
+                             " is in place, but a power cut soon might lose it: cannot sync folder " +
+                             folder.path().string() + ": Input/output error");
 }
 
 }  // namespace

@@ -65,5 +65,88 @@ TEST_F(DriverOutput, Utf8TextIsPrintedUnchanged) {
   EXPECT_EQ(TakeOutput(), "{\"error\":\"line 2: expect-log: nothing logged containing \\\"Gr\xC3\xBC\xC3\x9F" "e\\\"\"}\n");
 }
 
+// Numbers past what a command can act on are refused with what was wanted, and nothing runs:
+// no frame, no wait, no change of time scale.
+TEST_F(DriverOutput, NumbersOutOfRangeAreRefusedWithWhatWasWanted) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"frames 1e300", "frames: N must be a whole number from 0 to 10000000, not \\\"1e300\\\""},
+      {"frames 10000001", "frames: N must be a whole number from 0 to 10000000, not \\\"10000001\\\""},
+      {"frames 2.5", "frames: N must be a whole number from 0 to 10000000, not \\\"2.5\\\""},
+      {"frames -1", "frames: N must be a whole number from 0 to 10000000, not \\\"-1\\\""},
+      {"advance 1e308", "advance: SECONDS must be a number from 0 to 86400, not \\\"1e308\\\""},
+      {"advance -0.5", "advance: SECONDS must be a number from 0 to 86400, not \\\"-0.5\\\""},
+      {"time-scale 1e308", "time-scale: SCALE must be a number from 0 to 100, not \\\"1e308\\\""},
+      {"wait-scene Elsewhere 1e308", "wait-scene: TIMEOUT must be a number from 0 to 86400, not \\\"1e308\\\""},
+      {"wait-active Canvas 1e308", "wait-active: TIMEOUT must be a number from 0 to 86400, not \\\"1e308\\\""},
+      {"wait-text-contains Canvas x 1e308",
+       "wait-text-contains: TIMEOUT must be a number from 0 to 86400, not \\\"1e308\\\""},
+      {"slide Canvas/Slider 1e308", "slide: VALUE must be a number from -1000000000 to 1000000000, not \\\"1e308\\\""},
+      {"frames lots", "frames: N must be a whole number from 0 to 10000000, not \\\"lots\\\""},
+  };
+  engine->SetTimeScale(1.0);
+  for (const auto& c : cases) {
+    EXPECT_FALSE(driver.RunLine(c.line, out)) << c.line;
+    const std::string text = TakeOutput();
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.line << " printed " << text;
+  }
+  EXPECT_EQ(engine->Time().FrameCount, 0);
+  EXPECT_EQ(engine->Time().TimeScale, 1.0);
+  EXPECT_TRUE(driver.RunLine("frames 3", out));
+  EXPECT_TRUE(driver.RunLine("advance 0.05", out));
+  EXPECT_TRUE(driver.RunLine("time-scale 100", out));
+  EXPECT_EQ(engine->Time().TimeScale, 100.0);
+}
+
+TEST_F(DriverOutput, AQuoteLeftOpenIsAnError) {
+  EXPECT_FALSE(driver.RunLine("echo \"half quoted", out));
+  EXPECT_EQ(TakeOutput(), "{\"error\":\"line 1: echo: a quote is opened and never closed\"}\n");
+  // A closed quote, and an escaped one, are fine.
+  EXPECT_TRUE(driver.RunLine("echo \"a b\" \\\"c", out));
+  EXPECT_EQ(TakeOutput(), "{\"echo\":\"a b \\\"c\"}\n");
+}
+
+// An endless stream without line breaks, like /dev/zero: the driver stops at the line limit
+// instead of reading (and holding) the stream without end.
+class EndlessZeros : public std::streambuf {
+ public:
+  std::size_t handedOut = 0;
+
+ protected:
+  int_type underflow() override {
+    std::fill(std::begin(chunk_), std::end(chunk_), '\0');
+    setg(chunk_, chunk_, chunk_ + sizeof chunk_);
+    handedOut += sizeof chunk_;
+    return traits_type::to_int_type(chunk_[0]);
+  }
+
+ private:
+  char chunk_[4096];
+};
+
+TEST_F(DriverOutput, ALineLongerThanTheLimitEndsTheScript) {
+  EndlessZeros zeros;
+  std::istream endless(&zeros);
+  EXPECT_EQ(driver.Run(endless, out), 1);
+  EXPECT_EQ(TakeOutput(), "{\"error\":\"line 1: the line is longer than 65536 bytes; the script stops here\"}\n");
+  EXPECT_LE(zeros.handedOut, AutomationDriver::kMaxLineBytes + 4096);
+
+  // A line of exactly the limit is still a line.
+  std::istringstream longest("echo " + std::string(AutomationDriver::kMaxLineBytes - 5, 'x') + "\n");
+  EXPECT_EQ(driver.Run(longest, out), 0);
+}
+
+// Lines logged before the driver existed come first in what a script reads.
+TEST_F(DriverOutput, EarlierLogLinesAreReadFirst) {
+  driver.KeepEarlierLogLine(Log::Level::Warning, "save", "moved it to the side");
+  Log::Info("later", "after");
+  EXPECT_TRUE(driver.RunLine("print log", out));
+  EXPECT_EQ(TakeOutput(),
+            "{\"log\":[{\"category\":\"save\",\"level\":\"warning\",\"message\":\"moved it to the side\"},"
+            "{\"category\":\"later\",\"level\":\"info\",\"message\":\"after\"}]}\n");
+}
+
 }  // namespace
 }  // namespace dm::test

@@ -131,6 +131,64 @@ TEST_F(Sequences, NestedSequenceAndSelfStop) {
   EXPECT_FALSE(s->Has("self:never"));
 }
 
+TEST_F(Sequences, WaitAnyEndsWithTheFirstOfItsWaits) {
+  auto* s = engine->CreateObject("S")->AddComponent<Sequencer>();
+  s->DefineSequence("AnyCo", [s](const std::any&) {
+    return s->Wait("any", WaitAny(WaitSeconds(1.0), WaitUntil([s] { return s->Ready; })));
+  });
+  // Paused, the seconds stand still and the condition ends it.
+  engine->SetTimeScale(0.0);
+  s->StartSequence("AnyCo");
+  RunFor(2.0);
+  EXPECT_FALSE(s->Has("any:done"));
+  s->Ready = true;
+  Frame();
+  EXPECT_TRUE(s->Has("any:done"));
+  // Running, with the condition never holding, the seconds end it.
+  s->Journal.clear();
+  s->Ready = false;
+  engine->SetTimeScale(1.0);
+  s->StartSequence("AnyCo");
+  RunFor(1.0 - 1.0 / 60.0);
+  EXPECT_FALSE(s->Has("any:done"));
+  RunFor(2.0 / 60.0);
+  EXPECT_TRUE(s->Has("any:done"));
+  // A condition that already holds does not wait at all.
+  s->Journal.clear();
+  s->Ready = true;
+  s->StartSequence("AnyCo");
+  EXPECT_TRUE(s->Has("any:done"));
+}
+
+TEST_F(Sequences, WaitAllEndsOnceEachOfItsWaitsHasEnded) {
+  auto* s = engine->CreateObject("S")->AddComponent<Sequencer>();
+  s->DefineSequence("AllCo", [s](const std::any&) {
+    return s->Wait("all", WaitAll(WaitRealSeconds(0.5), WaitUntil([s] { return s->Ready; })));
+  });
+  s->DefineSequence("PhasesCo", [s](const std::any&) {
+    return s->Wait("phases", WaitAll(WaitEndOfFrame(), WaitNextFrame()));
+  });
+  s->DefineSequence("NestedCo", [s](const std::any&) {
+    return s->Wait("nested",
+                   WaitAny(WaitAll(WaitRealSeconds(0.2), WaitRealSeconds(0.4)), WaitRealSeconds(1.0)));
+  });
+  s->StartSequence("AllCo");
+  s->StartSequence("PhasesCo");
+  s->StartSequence("NestedCo");
+  Frame();
+  EXPECT_TRUE(s->Has("phases:done")) << "two waits that end in different phases of one frame";
+  s->Ready = true;
+  Frame();
+  s->Ready = false;  // the condition held for one frame only: it has ended all the same
+  RunFor(0.3);
+  EXPECT_FALSE(s->Has("all:done"));
+  EXPECT_FALSE(s->Has("nested:done"));
+  RunFor(0.1);
+  EXPECT_TRUE(s->Has("nested:done")) << "the inner All ends the Any at its later wait";
+  RunFor(0.1);
+  EXPECT_TRUE(s->Has("all:done"));
+}
+
 TEST_F(Sequences, DelayedCallsRunByNameInGameTime) {
   struct Caller : Component {
     int Calls = 0;

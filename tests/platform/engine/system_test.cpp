@@ -66,5 +66,38 @@ TEST_F(Systems, AnAdoptedSystemRunsAndGoesAfterTheObjectsWithItsEngine) {
   EXPECT_EQ(journal, (Journal{"a.Disable", "a.Destroy", "adopted.Destroyed"}));
 }
 
+// Notes each Frame under its name, from the phase it gives.
+class PhasedSystem : public EngineSystem {
+ public:
+  PhasedSystem(Journal& journal, std::string name, SystemPhase phase)
+      : journal_(journal), name_(std::move(name)), phase_(phase) {}
+  SystemPhase Phase() const override { return phase_; }
+  void Frame(double, double) override { journal_.push_back(name_); }
+  void Render() override { journal_.push_back(name_ + ".Render"); }
+
+ private:
+  Journal& journal_;
+  std::string name_;
+  SystemPhase phase_;
+};
+
+TEST_F(Systems, HooksWalkTheSystemsInPhaseOrderAndAPhaseInTheOrderAdded) {
+  PhasedSystem render(journal, "render", SystemPhase::Render);
+  PhasedSystem audio(journal, "audio", SystemPhase::Audio);
+  PhasedSystem physics(journal, "physics", SystemPhase::Physics);
+  PhasedSystem logicA(journal, "logicA", SystemPhase::Logic);
+  PhasedSystem late(journal, "late", SystemPhase::LateLogic);
+  PhasedSystem input(journal, "input", SystemPhase::Input);
+  PhasedSystem logicB(journal, "logicB", SystemPhase::Logic);
+  for (EngineSystem* system : std::initializer_list<EngineSystem*>{&render, &audio, &physics, &logicA, &late, &input, &logicB})
+    engine->AddSystem(system);
+  Frame();
+  EXPECT_EQ(journal, (Journal{"input", "logicA", "logicB", "physics", "late", "audio", "render", "input.Render",
+                              "logicA.Render", "logicB.Render", "physics.Render", "late.Render", "audio.Render",
+                              "render.Render"}));
+  for (EngineSystem* system : std::initializer_list<EngineSystem*>{&render, &audio, &physics, &logicA, &late, &input, &logicB})
+    engine->RemoveSystem(system);
+}
+
 }  // namespace
 }  // namespace dm::test

@@ -1,4 +1,4 @@
-// A write the disk refuses is logged and leaves the stored value as it was. The disk is made
+// A write the disk refuses is logged once and leaves the stored value as it was. The disk is made
 // "full" with a file-size limit in a child process, which works even when the tests run as root
 // (where read-only permissions would not stop a write).
 #include <signal.h>
@@ -30,10 +30,18 @@ std::string WriteIntoAFullDisk(const std::filesystem::path& folder) {
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
 
   LogCapture log;
-  store->SetString("PlayDate", std::string(2 * 1024 * 1024, 'x'));
-  if (log.Count(Log::Level::Error, "prefs", "could not store \"PlayDate\"") != 1) return "no error was logged";
+  // A frame after frame of refused sets says so once, not once a frame.
+  for (int frame = 0; frame < 20; ++frame) {
+    if (store->SetString("PlayDate", std::string(2 * 1024 * 1024, 'x'))) return "a refused set reported success";
+  }
+  if (log.Count(Log::Level::Error, "prefs", "could not store \"PlayDate\"") != 1) return "not exactly one error was logged";
+  if (log.lines().size() != 1) return "more than the one line was logged";
   if (store->GetString("PlayDate") != "2024/05/01 17:03:09") return "the old value was not kept";
   if (store->GetFloat("MusicVolume") != -15.0f) return "another key was disturbed";
+  // A set that works ends the run of failures; the next failure is news again.
+  if (!store->SetString("Graphics", "High")) return "a small set failed";
+  store->SetString("PlayDate", std::string(2 * 1024 * 1024, 'x'));
+  if (log.Count(Log::Level::Error, "prefs", "could not store \"PlayDate\"") != 2) return "a new failure was not logged";
   return "";
 }
 
@@ -53,6 +61,7 @@ TEST(FailedWriteTest, KeepsThePreviousValueAndLogs) {
   ASSERT_NE(store, nullptr) << error;
   EXPECT_EQ(store->GetString("PlayDate"), "2024/05/01 17:03:09");
   EXPECT_EQ(store->GetFloat("MusicVolume"), -15.0f);
+  EXPECT_EQ(store->GetString("Graphics"), "High");
   EXPECT_TRUE(log.lines().empty()) << "the store must not look damaged after a refused write";
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/engine/engine.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -183,22 +184,37 @@ TEST(PreferenceStoreTest, InMemoryStoresAreSeparate) {
   EXPECT_FALSE(second->HasKey("Day"));
 }
 
-TEST(PreferenceStoreTest, CurrentIsTheStoreTheHostSet) {
+TEST(PreferenceStoreTest, CurrentIsTheStoreTheHostGaveTheEngineInUse) {
   auto store = PreferenceStore::OpenInMemory();
+  auto other = PreferenceStore::OpenInMemory();
+  SimulatedClock clock;
+  Engine engine(clock);
   PreferenceStore::SetCurrent(store.get());
   EXPECT_EQ(&PreferenceStore::Current(), store.get());
   PreferenceStore::Current().SetString("Gdpr", "ShowRelevant");
   EXPECT_EQ(store->GetString("Gdpr"), "ShowRelevant");
+  {
+    Engine second(clock);  // in use while it lives, with a store of its own
+    PreferenceStore::Give(second, other.get());
+    EXPECT_EQ(&PreferenceStore::Current(), other.get());
+    EXPECT_EQ(&PreferenceStore::Of(engine), store.get());
+  }
+  EXPECT_EQ(&PreferenceStore::Current(), store.get());
   PreferenceStore::SetCurrent(nullptr);
 }
 
-TEST(PreferenceStoreTest, OpenReportsAFolderThatCannotBeMade) {
+TEST(PreferenceStoreTest, AFolderThatCannotBeMadeStillGivesAStoreForTheRun) {
   TempFolder folder("dm_prefs");
   const auto blocker = folder.path() / "file";
   std::ofstream(blocker) << "not a folder";
+  LogCapture log;
   std::string error;
-  EXPECT_EQ(PreferenceStore::Open(blocker / "prefs", &error), nullptr);
-  EXPECT_NE(error.find("cannot create the preference folder"), std::string::npos) << error;
+  auto store = PreferenceStore::Open(blocker / "prefs", &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_FALSE(store->Saved());
+  EXPECT_EQ(log.Count(Log::Level::Warning, "prefs", "progress will not be saved: cannot create the folder"), 1);
+  EXPECT_TRUE(store->SetString("Graphics", "High"));
+  EXPECT_EQ(store->GetString("Graphics"), "High");
 }
 
 }  // namespace

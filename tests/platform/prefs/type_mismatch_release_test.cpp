@@ -2,6 +2,7 @@
 // NDEBUG, whatever the build type, so the path a shipped game takes is the one tested.
 #include <gtest/gtest.h>
 
+#include "platform/engine/engine.h"
 #include "platform/prefs/preference_store.h"
 #include "tests/support/log_capture.h"
 
@@ -34,10 +35,12 @@ TEST(TypeMismatchReleaseTest, ReadsTheAbsentDefaultAndLogsOncePerKey) {
 
 TEST(TypeMismatchReleaseTest, CurrentWithoutAStoreFallsBackToMemory) {
   LogCapture log;
+  SimulatedClock clock;
+  Engine engine(clock);
   {
     auto store = PreferenceStore::OpenInMemory();
     PreferenceStore::SetCurrent(store.get());
-  }  // the host's store went away; Current must not dangle
+  }  // the host's store went away before its engine; Current must not dangle
   PreferenceStore& fallback = PreferenceStore::Current();
   fallback.SetString("Gdpr", "ShowRelevant");
   EXPECT_EQ(PreferenceStore::Current().GetString("Gdpr"), "ShowRelevant");

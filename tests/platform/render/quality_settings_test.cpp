@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/engine.h"
 #include "platform/render/quality_settings.h"
 #include "tests/support/log_capture.h"
 
@@ -10,6 +11,8 @@ namespace dm::test {
 namespace {
 
 struct QualityFixture : ::testing::Test {
+  SimulatedClock clock;
+  Engine engine{clock};  // the settings are its own
   QualityFixture() { QualitySettings::ResetToDefaults(); }
   ~QualityFixture() override { QualitySettings::ResetToDefaults(); }
 };

@@ -26,10 +26,10 @@ namespace dm::test {
 class TestDriveFixture : public ::testing::Test {
  protected:
   TestDriveFixture() : preferences_(PreferenceStore::OpenInMemory()) {
-    PreferenceStore::SetCurrent(preferences_.get());
     QualitySettings::ResetToDefaults();
     SetMobileControllerMode(MobileControllerMode::TouchScreenButtons);
     engine_ = std::make_unique<Engine>(clock_);
+    PreferenceStore::Give(*engine_, preferences_.get());
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     audio_ = std::make_unique<AudioSystem>(*engine_, nullptr);
     particles_ = std::make_unique<ParticleSimulation>(*engine_);
@@ -47,7 +47,6 @@ class TestDriveFixture : public ::testing::Test {
     audio_.reset();
     physics_.reset();
     engine_.reset();
-    PreferenceStore::SetCurrent(nullptr);
     QualitySettings::ResetToDefaults();
     SetMobileControllerMode(MobileControllerMode::TouchScreenButtons);
   }
