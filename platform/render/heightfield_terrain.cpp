@@ -67,10 +67,12 @@ MeshPtr Chunk(const Mesh& grid, int columns, int rows, glm::ivec2 first, int cel
       const int gx = first.x + x * step, gz = first.y + z * step;
       MeshVertex v = At(grid, columns, gx, gz);
       if (step > 1) {
-        // The colour of the ground the coarse vertex stands for, not of the one sample under
-        // it: narrow paint (a track's edge, a mud patch) fades with distance instead of
-        // coming and going with the samples a level happens to keep.
+        // The colour (and texture coordinates, which may carry a detail mix) of the ground
+        // the coarse vertex stands for, not of the one sample under it: narrow paint (a
+        // track's edge, a mud patch) fades with distance instead of coming and going with the
+        // samples a level happens to keep.
         glm::vec4 sum(0.0f);
+        glm::vec2 uvSum(0.0f);
         float weight = 0.0f;
         const int half = step / 2;
         for (int dz = -half; dz <= half; ++dz)
@@ -78,17 +80,21 @@ MeshPtr Chunk(const Mesh& grid, int columns, int rows, glm::ivec2 first, int cel
             const int sx = gx + dx, sz = gz + dz;
             if (sx < 0 || sz < 0 || sx >= columns || sz >= rows) continue;
             sum += At(grid, columns, sx, sz).Color;
+            uvSum += At(grid, columns, sx, sz).Uv;
             weight += 1.0f;
           }
         v.Color = sum / weight;
+        v.Uv = uvSum / weight;
       }
       mesh->Vertices.push_back(v);
     }
   const auto index = [n](int x, int z) { return static_cast<std::uint32_t>(z * n + x); };
   for (int z = 0; z + 1 < n; ++z)
     for (int x = 0; x + 1 < n; ++x) {
-      AddFacing(*mesh, index(x, z), index(x + 1, z), index(x + 1, z + 1), {0, 1, 0});
-      AddFacing(*mesh, index(x, z), index(x + 1, z + 1), index(x, z + 1), {0, 1, 0});
+      // Split along the same diagonal as the heightfield collider's cells, so that at the
+      // finest level what is drawn is what wheels touch.
+      AddFacing(*mesh, index(x, z), index(x, z + 1), index(x + 1, z), {0, 1, 0});
+      AddFacing(*mesh, index(x + 1, z), index(x, z + 1), index(x + 1, z + 1), {0, 1, 0});
     }
   // The skirt: each edge's samples again, lowered, with a wall between, facing out of the chunk.
   const glm::vec3 low = At(grid, columns, first.x, first.y).Position;

@@ -34,9 +34,10 @@ namespace HeightfieldTerrain {
 
 // One chunk's mesh at a level: the samples [first, first + cells] on both axes of a grid laid
 // out as Meshes::Heightfield lays it (vertex z * columns + x), taking every step-th sample
-// (its colour the mean of the samples around it), in the grid's own coordinates, plus its
-// skirt of skirtDepth metres. The surface's
-// (cells / step + 1)^2 vertices come first, row by row; the skirt's follow.
+// (its colour and texture coordinates the mean of the samples around it), in the grid's own
+// coordinates, plus its skirt of skirtDepth metres. The surface's (cells / step + 1)^2
+// vertices come first, row by row; the skirt's follow. Cells split along the diagonal from
+// (x, z + 1) to (x + 1, z), as the heightfield collider splits them.
 MeshPtr Chunk(const Mesh& grid, int columns, int rows, glm::ivec2 first, int cells, int step, float skirtDepth);
 
 // How deep a chunk's skirt must hang so that no pair of levels of it and its neighbours leaves
