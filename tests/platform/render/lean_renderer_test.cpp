@@ -1,8 +1,10 @@
 // What keeps the renderer lean on a weak GPU, checked on real frames: the shadow map is drawn
 // again only when something it shows moved, far objects draw their coarse meshes and nothing
 // past their draw distance, multisampling asks only for counts the context offers, and the
-// pass profiler accounts for every pass it ran.
+// pass profiler accounts for every pass it ran; the lit shader comes in every variant it may be
+// asked for, and only materials with a detail map or waves pay for them.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -10,17 +12,107 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/scene_object.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/lod_mesh_renderer.h"
 #include "platform/render/pass_profiler.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/shader_sources.h"
+#include "platform/render/texture.h"
 #include "tests/platform/render/renderer_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/render_scenes.h"
 
 namespace dm::test {
 namespace {
 
 using LeanRenderer = RendererFixture;
+
+// How far the luminance strays from its mean over a square around (x, y): a smoothly lit flat
+// colour gives little, a pattern far more.
+float Spread(const Image& image, glm::ivec2 centre, int half) {
+  float sum = 0.0f, squares = 0.0f;
+  int n = 0;
+  for (int y = centre.y - half; y <= centre.y + half; ++y)
+    for (int x = centre.x - half; x <= centre.x + half; ++x, ++n) {
+      const float l = image.Luminance(x, y);
+      sum += l, squares += l * l;
+    }
+  const float mean = sum / float(n);
+  return std::sqrt(std::max(squares / float(n) - mean * mean, 0.0f));
+}
+
+// Mean luminance difference of two pictures over a square around (x, y).
+float Difference(const Image& a, const Image& b, glm::ivec2 centre, int half) {
+  float sum = 0.0f;
+  int n = 0;
+  for (int y = centre.y - half; y <= centre.y + half; ++y)
+    for (int x = centre.x - half; x <= centre.x + half; ++x, ++n) sum += std::abs(a.Luminance(x, y) - b.Luminance(x, y));
+  return n ? sum / float(n) : 0.0f;
+}
+
+TEST_F(LeanRenderer, EveryLitVariantBuilds) {
+  // A variant that fails falls back to the full one, which would hide the fault in a picture.
+  for (int shadows = 0; shadows <= 2; ++shadows)
+    for (const bool lamps : {false, true})
+      for (const bool fog : {false, true})
+        for (const bool detail : {false, true})
+          for (const bool ripples : {false, true}) {
+            const Shaders::LitVariant variant{shadows, lamps, fog, detail, ripples};
+            GlProgram program;
+            std::string error;
+            EXPECT_TRUE(program.Build("lit", Shaders::LitVertex(), Shaders::LitFragment(variant),
+                                      renderer.IsEmbeddedContext(), &error))
+                << "variant " << variant.Index() << ": " << error;
+          }
+}
+
+TEST_F(LeanRenderer, TheGroundsDetailMapAndTheWatersWavesShowUnderEveryShadowMode) {
+  LogCapture log;
+  AddSun(*engine, {0.3f, -1.0f, 0.6f});
+  Camera* camera = AddCamera(*engine, {0, 7, -9}, {0, 0, 3});
+  // Black and white squares a metre across in all three patterns, so the mix does not matter.
+  auto checker = std::make_shared<Texture>();
+  checker->Width = checker->Height = 4;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+      checker->Pixels.insert(checker->Pixels.end(), {v, v, v, 255});
+    }
+  auto* ground = engine->CreateObject("Ground")->AddComponent<MeshRenderer>();
+  ground->MeshData = Meshes::Plane({40.0f, 40.0f});
+  ground->Surface.Color = {0.45f, 0.55f, 0.35f, 1.0f};
+  ground->Surface.DetailScale = 0.25f;
+  SceneObject* pond = engine->CreateObject("Pond");
+  pond->GetTransform().SetPosition({0.0f, 0.05f, 8.0f});
+  auto* water = pond->AddComponent<MeshRenderer>();
+  water->MeshData = Meshes::Plane({16.0f, 8.0f});
+  water->Surface.Color = {0.16f, 0.34f, 0.44f, 0.8f};
+  water->Surface.Transparent = true;
+  water->Surface.Roughness = 0.06f;
+  water->CastShadows = false;
+  const glm::ivec2 groundPixel = ProjectToPixel(*camera, {0.0f, 0.0f, -1.0f}, gl.Size());
+  const glm::ivec2 waterPixel = ProjectToPixel(*camera, {0.0f, 0.05f, 8.0f}, gl.Size());
+
+  for (const int level : {0, 1, 3}) {  // no shadows, hard ones, soft ones
+    SCOPED_TRACE("quality level " + std::to_string(level));
+    QualitySettings::SetQualityLevel(level, true);
+    ground->Surface.Detail = nullptr;
+    water->Surface.Ripples = 0.0f;
+    const Image plain = Draw();
+    ground->Surface.Detail = checker;
+    const Image detailed = Draw();
+    water->Surface.Ripples = 0.3f;
+    const Image rippled = Draw();
+    Save(rippled, "detail_and_waves_level_" + std::to_string(level));
+    const float flat = Spread(plain, groundPixel, 20), patterned = Spread(detailed, groundPixel, 20);
+    EXPECT_GT(patterned, 4.0f * flat + 5.0f) << "the checker shows on the ground";
+    EXPECT_GT(Difference(detailed, rippled, waterPixel, 12), 2.0f) << "the waves move the water's light";
+    EXPECT_LT(Difference(detailed, rippled, groundPixel, 12), 0.5f) << "only the water has waves";
+  }
+  EXPECT_EQ(log.Count(Log::Level::Error, "render"), 0) << "a shader variant failed to build";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 
 TEST_F(LeanRenderer, TheShadowMapIsRedrawnOnlyWhenTheSunOrACasterMoves) {
   ReferenceYard yard = BuildReferenceYard(*engine);
