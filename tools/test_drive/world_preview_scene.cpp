@@ -11,7 +11,6 @@
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/parse_number.h"
-#include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui_factory.h"
@@ -75,13 +74,7 @@ void BuildWorldPreview(Engine& engine, const World::CountryPtr& country) {
     controller->StartHeadingDegrees = glm::degrees(std::atan2(ahead.x, ahead.z));
   }
   controller->Camera = camera->HandleAs<VehicleCamera>();
-  // The test drive's status line, top left.
-  SceneObject* status = Ui::CreateRect(canvas, "Status", {0.0f, 1.0f}, {18.0f, -14.0f}, {900.0f, 60.0f});
-  Text* line = Ui::AddText(status, "", 19.0f, Ui::Rgba(0xFFFFFF), TextAnchor::UpperLeft);
-  line->Wrap = false;
-  auto* hud = canvas->AddComponent<TestDriveHud>();
-  hud->Status = line->HandleAs<Text>();
-  hud->Controller = controller->HandleAs<TestDriveController>();
+  BuildTestDriveHud(canvas, controller);
 }
 
 // A spot on a road `before` metres short of `at` along the line, facing it.
