@@ -3,6 +3,7 @@
 #include "ads/ads_services.h"
 #include "core/audio_controller.h"
 #include "core/game_controller.h"
+#include "core/progress_notice.h"
 #include "platform/assets/asset_data.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -67,6 +68,7 @@ void BuildWelcomeScene(Engine& engine) {
   services->AddComponent<GameController>()->TotalCash = Assets::Get<int>(data, "StartingGold", 500, kStartupData);
   BuildAudioController(engine);
   BuildAdsServices(engine);
+  ProgressNotice::Instance();
 
   SceneObject* canvas = Ui::CreateCanvas(engine, "Canvas");
   BuildTitleBackdrop(canvas);

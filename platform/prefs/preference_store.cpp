@@ -1,6 +1,7 @@
 #include "platform/prefs/preference_store.h"
 
 #include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -75,6 +76,8 @@ struct PreferenceStore::Impl {
   std::filesystem::path unsavedFile;
   std::chrono::steady_clock::time_point lastReopenTry{};
   bool writeFailureReported = false;  // a failed set was logged; the next ones stay quiet
+  bool writeFailureDiskFull = false;
+  std::uint32_t writeFailureRuns = 0;
   // Keys already logged, so a reader called every frame writes one line, not one per frame.
   std::unordered_set<std::string> mismatchReported;
   std::unordered_set<std::string> readFailureReported;
@@ -146,6 +149,9 @@ struct PreferenceStore::Impl {
     }
     // Once per run of failures: a full disk would otherwise say it on every frame.
     if (!writeFailureReported) {
+      ++writeFailureRuns;
+      const int cause = sqlite3_system_errno(connection.db.get());
+      writeFailureDiskFull = (rc & 0xff) == SQLITE_FULL || cause == ENOSPC || cause == EFBIG || cause == EDQUOT;
       Log::Error("prefs", "could not store " + Quoted(key) + " (" + sqlite3_errmsg(connection.db.get()) +
                               "); it keeps its previous value (further failures are not logged until a set works again)");
     }
@@ -216,6 +222,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
 }
 
 bool PreferenceStore::Saved() const { return impl_->unsavedFile.empty(); }
+
+PreferenceStoreStatus PreferenceStore::Status() const {
+  return {Saved(), impl_->writeFailureReported, impl_->writeFailureDiskFull, impl_->writeFailureRuns};
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
   std::string error;
