@@ -19,8 +19,8 @@ constexpr std::size_t kMaxWaiting = 4;
 
 // A dark rounded panel that lets pointers through: a notice never stands between the player
 // and a button under it.
-SceneObject* Panel(SceneObject* parent, std::string name, glm::vec2 size, float radius, float alpha) {
-  SceneObject* panel = Ui::CreateRect(parent, std::move(name), {0.5f, 1.0f}, {0, -16}, size);
+SceneObject* Panel(SceneObject* parent, std::string name, float top, glm::vec2 size, float radius, float alpha) {
+  SceneObject* panel = Ui::CreateRect(parent, std::move(name), {0.5f, 1.0f}, {0, -top}, size);
   Ui::AddImage(panel, Rgba(0x14101A, alpha), SpriteShape::RoundedRectangle, radius)->RaycastTarget = false;
   return panel;
 }
@@ -45,12 +45,13 @@ void ProgressNotice::OnCreate() {
   root.SetLayer(5);
   root.AddComponent<Canvas>()->SortOrder = kSortOrder;
   root.AddComponent<RectTransform>();
-  // The badge first, so that a banner, drawn later, lies over it.
-  SceneObject* badge = Panel(&root, "Badge", {420, 44}, 14, 0.9f);
-  Caption(badge, std::string(kNoticeBadge), 20, 16);
+  // The badge first, so that a banner, drawn later and opaque, hides it while it is up. The
+  // badge stays within the top 44 units, clear of the panels scenes put near the top.
+  SceneObject* badge = Panel(&root, "Badge", 8, {380, 36}, 12, 0.9f);
+  Caption(badge, std::string(kNoticeBadge), 20, 14);
   badge->SetActive(false);
   badge_ = badge->Handle();
-  SceneObject* banner = Panel(&root, "Banner", {860, 76}, 20, 0.96f);
+  SceneObject* banner = Panel(&root, "Banner", 8, {860, 72}, 20, 1.0f);
   bannerText_ = Caption(banner, "", 26, 28)->HandleAs<Text>();
   banner->SetActive(false);
   banner_ = banner->Handle();
