@@ -14,6 +14,11 @@ using Ui::Rgba;
 
 // Above every scene's own canvases.
 constexpr int kSortOrder = 1000;
+constexpr float kBannerWidth = 860.0f;
+constexpr float kBannerHeight = 72.0f;
+constexpr float kNarrowBannerHeight = 116.0f;
+constexpr float kBadgeWidth = 380.0f;
+constexpr float kSideMargin = 16.0f;
 // A few lines at most wait their turn; more would keep the banner up for minutes.
 constexpr std::size_t kMaxWaiting = 4;
 
@@ -47,11 +52,11 @@ void ProgressNotice::OnCreate() {
   root.AddComponent<RectTransform>();
   // The badge first, so that a banner, drawn later and opaque, hides it while it is up. The
   // badge stays within the top 44 units, clear of the panels scenes put near the top.
-  SceneObject* badge = Panel(&root, "Badge", 8, {380, 36}, 12, 0.9f);
+  SceneObject* badge = Panel(&root, "Badge", 8, {kBadgeWidth, 36}, 12, 0.9f);
   Caption(badge, std::string(kNoticeBadge), 20, 14);
   badge->SetActive(false);
   badge_ = badge->Handle();
-  SceneObject* banner = Panel(&root, "Banner", 8, {860, 72}, 20, 1.0f);
+  SceneObject* banner = Panel(&root, "Banner", 8, {kBannerWidth, kBannerHeight}, 20, 1.0f);
   bannerText_ = Caption(banner, "", 26, 28)->HandleAs<Text>();
   banner->SetActive(false);
   banner_ = banner->Handle();
@@ -80,6 +85,23 @@ void ProgressNotice::OnFrame() {
     if (shownFor_ >= BannerSeconds) banner->SetActive(false);
   }
   if (!banner->ActiveSelf() && !waiting_.empty()) ShowNext();
+  FitToCanvas();
+}
+
+void ProgressNotice::FitToCanvas() {
+  // A narrow window (a portrait one) gets narrower panels, and a banner tall enough for its
+  // words to wrap onto three lines.
+  const Canvas* canvas = Object().GetComponent<Canvas>();
+  if (!canvas) return;
+  const float room = canvas->Size().x - 2 * kSideMargin;
+  for (const ObjectHandle handle : {banner_, badge_}) {
+    SceneObject* panel = GetEngine().Resolve(handle);
+    auto* rect = panel ? panel->GetComponent<RectTransform>() : nullptr;
+    if (!rect) continue;
+    const bool isBanner = handle == banner_;
+    rect->SizeDelta.x = std::min(isBanner ? kBannerWidth : kBadgeWidth, room);
+    if (isBanner) rect->SizeDelta.y = room < kBannerWidth * 0.7f ? kNarrowBannerHeight : kBannerHeight;
+  }
 }
 
 void ProgressNotice::Look() {

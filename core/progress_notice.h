@@ -57,6 +57,7 @@ class ProgressNotice : public Component {
   void Look();
   void Tell(std::string_view text);
   void ShowNext();
+  void FitToCanvas();
 
   ObjectHandle banner_;
   ComponentHandle<Text> bannerText_;
