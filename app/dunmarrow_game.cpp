@@ -2,6 +2,7 @@
 
 #include "ads/ads_automation.h"
 #include "core/game_controller.h"
+#include "core/progress_notice.h"
 #include "core/save_file.h"
 #include "core/truck_game_data_json.h"
 #include "drive/drive_scene.h"
@@ -28,6 +29,13 @@ nlohmann::json SaveRecordJson() {
   nlohmann::json j = {{"present", true}};
   PutTruckGameDataFields(*record, j);
   return j;
+}
+
+// What the player has been told about their progress this run, and what is up now.
+nlohmann::json ProgressNoticeJson() {
+  const ProgressNotice* notice = ProgressNotice::InstanceOrNull();
+  if (!notice) return {{"present", false}};
+  return {{"present", true}, {"showing", notice->Showing()}, {"badge", notice->BadgeShown()}, {"told", notice->Told()}};
 }
 
 }  // namespace
@@ -59,6 +67,7 @@ GameDescription DunmarrowGame() {
     RegisterWorldPreviewAutomation(driver);
 #endif
     driver.RegisterQuery("save", [](const AutomationDriver::Arguments&) { return SaveRecordJson(); });
+    driver.RegisterQuery("progress-notice", [](const AutomationDriver::Arguments&) { return ProgressNoticeJson(); });
   };
   return game;
 }

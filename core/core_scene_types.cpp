@@ -4,6 +4,8 @@
 
 #include "core/audio_controller.h"
 #include "core/game_controller.h"
+#include "core/progress_notice.h"
+#include "platform/engine/persistent_instance.h"
 #include "platform/scene/scene_types.h"
 
 namespace dm {
@@ -23,6 +25,10 @@ void RegisterCoreSceneTypes() {
         .Service([] { return AudioController::Instance(); });
     types.AddGenerator({"AudioController", {}, {"AudioController"}, [](Engine& engine, SceneObject*, const SceneJson&) {
                           BuildAudioController(engine);
+                        }});
+    // The banner and badge over every scene that tell the player when progress is not saved.
+    types.AddGenerator({"ProgressNotice", {}, {"ProgressNotice"}, [](Engine& engine, SceneObject*, const SceneJson&) {
+                          EnsurePersistentInstance<ProgressNotice>(engine, "ProgressNotice");
                         }});
   });
 }

@@ -92,20 +92,28 @@ TruckGameData GameController::NewRecord() const {
 std::optional<TruckGameData> GameController::ReadRecord(std::string_view stuck) {
   SaveLoadResult loaded = SaveFile::LoadOrRecover(SavePath());
   if (loaded.record) {
-    readFailureReported_ = false;
+    saveStatus_.Unreadable = false;
     return std::move(loaded.record);
   }
+  // Said once until a read works again: every gold lookup of a frame would repeat it.
+  const bool firstFailure = !saveStatus_.Unreadable;
   if (loaded.readFailed) {
-    // Said once until a read works again: every gold lookup of a frame would repeat it.
-    if (!readFailureReported_)
+    if (firstFailure) {
       Log::Warning("save", std::string(kProgressUnreadableMessage) + " (" + loaded.error + ")");
-    readFailureReported_ = true;
+      ++saveStatus_.UnreadableEpisodes;
+    }
+    saveStatus_.Unreadable = true;
     return std::nullopt;
   }
   if (!loaded.mustCreate) {
     Log::Error("save", std::string(stuck) + ": " + loaded.error);
+    // Nothing is written over a file that cannot be moved aside: to the player, as unreadable.
+    if (firstFailure) ++saveStatus_.UnreadableEpisodes;
+    saveStatus_.Unreadable = true;
     return std::nullopt;
   }
+  saveStatus_.Unreadable = false;
+  if (loaded.recovered) ++saveStatus_.MovedAside;
   // The file vanished or was unreadable (and is now aside): carry on from a new record, so the
   // player's next change is kept rather than lost.
   TruckGameData record = NewRecord();
@@ -115,7 +123,15 @@ std::optional<TruckGameData> GameController::ReadRecord(std::string_view stuck) 
 
 void GameController::WriteRecord(const TruckGameData& record) {
   // Store logs its own warning with the reason; the old file stays as it was.
-  SaveFile::Store(SavePath(), record);
+  SaveStoreNote note;
+  const bool stored = SaveFile::Store(SavePath(), record, nullptr, &note);
+  if (!stored && !saveStatus_.WriteFailing) {
+    ++saveStatus_.WriteFailureEpisodes;
+    saveStatus_.WriteFailureDiskFull = note.diskFull;
+  }
+  saveStatus_.WriteFailing = !stored;
+  if (note.unsynced && !saveStatus_.Unsynced) ++saveStatus_.UnsyncedEpisodes;
+  saveStatus_.Unsynced = note.unsynced;
 }
 
 void GameController::PopulateTrucksData(std::int32_t _TotalTrucks, const std::vector<bool>& IsTruckUnlockedOrNot) {

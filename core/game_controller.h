@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/save_file.h"
 #include "core/truck_game_data.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
@@ -57,6 +58,9 @@ class GameController : public Component {
 
   void OnCreate() override;
 
+  // How the save file fared in its last read and store: what the player is shown.
+  const SaveFileStatus& SaveStatus() const { return saveStatus_; }
+
  private:
   // The record on disk, or a new one when none can be read (the unreadable file is moved
   // aside first). Empty when the file could not be opened or read (the player is told, once,
@@ -68,7 +72,7 @@ class GameController : public Component {
   TruckGameData NewRecord() const;
   void WriteFirstRunPreferences();
 
-  bool readFailureReported_ = false;  // the player was told the save cannot be read just now
+  SaveFileStatus saveStatus_;
 };
 
 }  // namespace dm

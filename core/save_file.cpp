@@ -55,16 +55,20 @@ std::optional<TruckGameData> SaveFile::Load(const std::filesystem::path& path, s
 }
 
 bool SaveFile::Store(const std::filesystem::path& path, const TruckGameData& record,
-                     std::string* error) {
+                     std::string* error, SaveStoreNote* note) {
+  if (note) *note = {};
   std::string reason;
   bool replaced = false;
-  if (WriteFileAtomically(path, EncodeTruckGameData(record), &reason, &replaced)) return true;
+  int errorNumber = 0;
+  if (WriteFileAtomically(path, EncodeTruckGameData(record), &reason, &replaced, &errorNumber)) return true;
   if (replaced) {
+    if (note) note->unsynced = true;
     // The new record is what the next read sees; only a power cut could still take it back.
     Log::Warning("save", "progress saved, but the folder could not be synced: " + reason);
     return true;
   }
   Log::Warning("save", "progress not saved: " + reason);
+  if (note) note->diskFull = errorNumber == ENOSPC || errorNumber == EFBIG || errorNumber == EDQUOT;
   if (error) *error = std::move(reason);
   return false;
 }

@@ -2,6 +2,7 @@
 // Reading and writing the save file whole, and what to do when a save exists but cannot be read:
 // it is moved aside, never written over, and the game starts a new record.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +33,31 @@ struct SaveLoadResult {
   std::string error;                 // why the file could not be read, or moved aside
 };
 
+// How a store went beyond stored or not, for what the player is told.
+struct SaveStoreNote {
+  bool unsynced = false;  // stored, but the folder could not be synced: a power cut might lose it
+  bool diskFull = false;  // not stored because the disk (or the process's file-size limit) is full
+};
+
+// What the player should know about the save file, kept by the save's one holder and read by
+// whatever shows it. The counters count episodes (a first failure after a success), so a reader
+// that looks now and then still sees each one once.
+struct SaveFileStatus {
+  // The last read could not open or read the file (or could not move an unreadable one aside):
+  // nothing is written until a read works.
+  bool Unreadable = false;
+  std::uint32_t UnreadableEpisodes = 0;
+  bool WriteFailing = false;          // the last store failed; the old file is as it was
+  bool WriteFailureDiskFull = false;  // why the current run of failed stores began
+  std::uint32_t WriteFailureEpisodes = 0;
+  bool Unsynced = false;  // the last store is in place but its folder could not be synced
+  std::uint32_t UnsyncedEpisodes = 0;
+  std::uint32_t MovedAside = 0;  // files that were not a save, moved aside for a new record
+
+  // Progress is not reaching the disk right now.
+  bool NotSaving() const { return Unreadable || WriteFailing; }
+};
+
 class SaveFile {
  public:
   // The record, or nullopt with `error` saying why; `*missing` tells a file that is not there
@@ -44,7 +70,7 @@ class SaveFile {
   // file as it was. A save that is in place but whose folder could not be synced counts as
   // stored (with a warning saying so).
   static bool Store(const std::filesystem::path& path, const TruckGameData& record,
-                    std::string* error = nullptr);
+                    std::string* error = nullptr, SaveStoreNote* note = nullptr);
 
   // Load, and when the file exists and was read but is not a save, move it to a free AsidePath
   // (logging a warning with the reason) and report that a new record must be created. A file

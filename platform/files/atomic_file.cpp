@@ -107,8 +107,9 @@ bool ResolveLinks(const std::filesystem::path& path, std::filesystem::path* reso
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& givenPath, std::span<const std::uint8_t> bytes,
-                         std::string* error, bool* replaced) {
+                         std::string* error, bool* replaced, int* errorNumber) {
   if (replaced) *replaced = false;
+  if (errorNumber) *errorNumber = 0;
   if (givenPath.filename().empty())
     return Fail(error, "cannot write \"" + givenPath.string() + "\": not a file name");
   std::filesystem::path path;
@@ -136,9 +137,11 @@ bool WriteFileAtomically(const std::filesystem::path& givenPath, std::span<const
                   : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? 0600 : 0666);
     if (file.fd < 0 && errno != EEXIST) break;
   }
-  if (file.fd < 0)
+  if (file.fd < 0) {
+    if (errorNumber) *errorNumber = errno;
     return Fail(error, "cannot write " + target + ": cannot create a temporary file in " +
                            folder.string() + ": " + Describe(errno));
+  }
 
   // Not being allowed to give the file away is normal for a save another user owns; the mode is
   // what keeps it private, and fchmod is not bound by the umask.
@@ -161,6 +164,7 @@ bool WriteFileAtomically(const std::filesystem::path& givenPath, std::span<const
   if (!step.empty()) {
     const int cause = errno;
     ::unlink(temp.c_str());
+    if (errorNumber) *errorNumber = cause;
     return Fail(error, "cannot write " + target + ": " + step + ": " + Describe(cause));
   }
 

@@ -21,8 +21,9 @@ inline constexpr std::size_t kReadWholeFileLimit = std::size_t{1} << 20;
 // true), and the error says a power cut might still lose it.
 // A target that is a symbolic link is followed: its target is replaced and the link stays. An
 // existing target keeps its permissions (and owner, where the process may set it).
+// `*errorNumber` is the errno of the call that failed (ENOSPC for a full disk), or 0.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string* error, bool* replaced = nullptr);
+                         std::string* error, bool* replaced = nullptr, int* errorNumber = nullptr);
 
 // Removes the temporary files WriteFileAtomically left beside `path` when its process was killed
 // mid-write (".<name>.tmp-<pid>-<n>" of a process that no longer runs); returns how many.

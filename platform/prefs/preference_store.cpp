@@ -1,6 +1,7 @@
 #include "platform/prefs/preference_store.h"
 
 #include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -75,6 +76,8 @@ struct PreferenceStore::Impl {
   std::filesystem::path unsavedFile;
   std::chrono::steady_clock::time_point lastReopenTry{};
   bool writeFailureReported = false;  // a failed set was logged; the next ones stay quiet
+  bool writeFailureDiskFull = false;
+  std::uint32_t writeFailureRuns = 0;
   // Keys already logged, so a reader called every frame writes one line, not one per frame.
   std::unordered_set<std::string> mismatchReported;
   std::unordered_set<std::string> readFailureReported;
@@ -130,22 +133,31 @@ struct PreferenceStore::Impl {
   bool Write(std::string_view key, PreferenceType type, BindValue bindValue) {
     if (!unsavedFile.empty()) TryToSaveAgain();
     int rc = SQLITE_OK;
+    int cause = 0;  // the failed system call's errno, taken before the statement's reset clears it
     for (int attempt = 0; attempt <= prefs::WriteLockedRetries; ++attempt) {
       sqlite3_stmt* statement = connection.upsert.get();
       prefs::StatementUse use(statement);
       rc = BindText(statement, 1, key);
       if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, int(type));
       if (rc == SQLITE_OK) rc = bindValue(statement);
+      errno = 0;
       if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+      const int stepErrno = errno;
       if (rc == SQLITE_DONE) {
         writeFailureReported = false;
         return true;
       }
+      // SQLite keeps no errno for a write refused past the file-size limit (an I/O error to it);
+      // the write's own errno is still there when nothing ran after it.
+      cause = sqlite3_system_errno(connection.db.get());
+      if (cause == 0 && rc == SQLITE_IOERR_WRITE) cause = stepErrno;
       if (!IsLockedOut(rc)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     // Once per run of failures: a full disk would otherwise say it on every frame.
     if (!writeFailureReported) {
+      ++writeFailureRuns;
+      writeFailureDiskFull = (rc & 0xff) == SQLITE_FULL || cause == ENOSPC || cause == EFBIG || cause == EDQUOT;
       Log::Error("prefs", "could not store " + Quoted(key) + " (" + sqlite3_errmsg(connection.db.get()) +
                               "); it keeps its previous value (further failures are not logged until a set works again)");
     }
@@ -216,6 +228,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
 }
 
 bool PreferenceStore::Saved() const { return impl_->unsavedFile.empty(); }
+
+PreferenceStoreStatus PreferenceStore::Status() const {
+  return {Saved(), impl_->writeFailureReported, impl_->writeFailureDiskFull, impl_->writeFailureRuns};
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
   std::string error;

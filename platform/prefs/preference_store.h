@@ -43,6 +43,18 @@ struct PreferenceEntry {
   PreferenceType Type() const { return static_cast<PreferenceType>(value.index()); }
 };
 
+// What the game shows the player about the store. The counter counts runs of failed sets (a
+// failure after a success), so a reader that looks now and then sees each run once.
+struct PreferenceStoreStatus {
+  bool Saved = true;                  // false while the store lives in memory (see above)
+  bool WriteFailing = false;          // the last set failed; the key kept its previous value
+  bool WriteFailureDiskFull = false;  // why the current run of failed sets began
+  std::uint32_t WriteFailureRuns = 0;
+
+  // Changes are not reaching the file right now.
+  bool NotSaving() const { return !Saved || WriteFailing; }
+};
+
 class PreferenceStore {
  public:
   // The store's file inside the folder handed to Open.
@@ -72,6 +84,7 @@ class PreferenceStore {
 
   // False while the store lives in memory because its file cannot be written.
   bool Saved() const;
+  PreferenceStoreStatus Status() const;
 
   // Every key with its type and value, ordered by key.
   std::vector<PreferenceEntry> All();

@@ -100,8 +100,11 @@ TEST_F(HeadlessRunTest, ASaveOnlyAnotherUserMayReadIsToldAndLeftAlone) {
   const std::vector<std::uint8_t> before = test::ReadBytes(save);
   const GameRun run = RunScript(
       "expect-log \"your progress could not be read; nothing was changed\"\n"
+      "expect-text ProgressNotice/Banner/Text \"Your progress could not be read. Nothing was changed.\"\n"
+      "expect-active ProgressNotice/Badge\n"
       "expect-json save /present false\n"
-      "advance 6\n",
+      "advance 6\n"
+      "expect-active ProgressNotice/Badge\n",
       true);
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_EQ(test::ReadBytes(save), before);
@@ -115,11 +118,15 @@ TEST_F(HeadlessRunTest, AReadOnlyDataFolderStartsAndSaysProgressWillNotBeSaved) 
   ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
   const GameRun run = RunScript(
       "expect-log \"progress will not be saved\"\n"
+      "expect-text ProgressNotice/Banner/Text \"Progress will not be saved: the game's folder cannot be written.\"\n"
+      "expect-active ProgressNotice/Badge\n"
       "expect-scene Welcome\n"
       "expect-pref Graphics High\n"
       "expect-json save /TotalCash 500\n"
       "advance 6\n"
-      "expect-scene GameLoading\n",
+      "expect-scene GameLoading\n"
+      "expect-active ProgressNotice/Badge\n"
+      "expect-json progress-notice /told/0 \"Progress will not be saved: the game's folder cannot be written.\"\n",
       true);
   ::chmod(data.c_str(), 0755);
   EXPECT_EQ(run.code, 0) << run.output;

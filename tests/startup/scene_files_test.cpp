@@ -8,6 +8,7 @@
 #include "bench/game_loading_in_code.h"
 #include "core/audio_controller.h"
 #include "core/game_controller.h"
+#include "core/progress_notice.h"
 #include "platform/assets/asset_data.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui_effects.h"
@@ -31,6 +32,7 @@ void BuildWelcomeInCode(Engine& engine) {
   engine.CreateObject("GameController")->AddComponent<GameController>()->TotalCash = data.value("StartingGold", 500);
   BuildAudioController(engine);
   BuildAdsServices(engine);
+  ProgressNotice::Instance();
   SceneObject* canvas = Ui::CreateCanvas(engine, "Canvas");
   BuildTitleBackdrop(canvas);
   SceneObject* title = Ui::CreateRect(canvas, "Title", {0.5f, 1.0f}, {0, -150}, {1100, 150});
