@@ -1,5 +1,6 @@
 #include "drive/world/prop_meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -43,10 +44,10 @@ MeshPtr Cone(float radius, float height, int segments) {
   return Finish(mesh);
 }
 
-MeshPtr Rock(std::uint32_t seed) {
+MeshPtr Rock(std::uint32_t seed, int rings, int segments) {
   // A coarse sphere, each corner pushed in or out; corners are shared by position, so the
   // surface stays closed.
-  constexpr int Rings = 5, Segments = 8;
+  const int Rings = std::max(rings, 2), Segments = std::max(segments, 3);
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> bump(0.78f, 1.18f);
   std::vector<std::vector<glm::vec3>> corners(Rings + 1, std::vector<glm::vec3>(Segments));

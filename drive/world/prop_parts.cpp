@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/lod_mesh_renderer.h"
 #include "platform/render/render_components.h"
 
 namespace dm::PropParts {
@@ -14,6 +15,19 @@ SceneObject* Visual(SceneObject* parent, std::string name, MeshPtr mesh, glm::ve
   object->GetTransform().SetLocalPosition(localPosition);
   auto* renderer = object->AddComponent<MeshRenderer>();
   renderer->MeshData = std::move(mesh);
+  renderer->Surface.Color = colour;
+  renderer->Surface.Roughness = roughness;
+  return object;
+}
+
+SceneObject* LodVisual(SceneObject* parent, std::string name, MeshPtr mesh, MeshPtr coarse, float coarseFrom,
+                       glm::vec4 colour, glm::vec3 localPosition, float roughness) {
+  SceneObject* object = parent->GetEngine().CreateObject(std::move(name), parent);
+  object->SetTag(parent->Tag());
+  object->GetTransform().SetLocalPosition(localPosition);
+  auto* renderer = object->AddComponent<LodMeshRenderer>();
+  renderer->MeshData = std::move(mesh);
+  renderer->Coarser.push_back({std::move(coarse), coarseFrom});
   renderer->Surface.Color = colour;
   renderer->Surface.Roughness = roughness;
   return object;

@@ -18,6 +18,9 @@ namespace PropParts {
 // A child drawing `mesh` in `colour` at a local position.
 SceneObject* Visual(SceneObject* parent, std::string name, MeshPtr mesh, glm::vec4 colour, glm::vec3 localPosition,
                     float roughness = 0.85f);
+// The same, drawn as `coarse` from `coarseFrom` metres away on.
+SceneObject* LodVisual(SceneObject* parent, std::string name, MeshPtr mesh, MeshPtr coarse, float coarseFrom,
+                       glm::vec4 colour, glm::vec3 localPosition, float roughness = 0.85f);
 // A child box that is drawn and solid.
 SceneObject* SolidBox(SceneObject* parent, std::string name, glm::vec3 size, glm::vec4 colour, glm::vec3 localPosition,
                       float roughness = 0.85f);

@@ -14,35 +14,64 @@
 #include "platform/physics/cylinder_collider.h"
 #include "platform/physics/mesh_convex_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/lod_mesh_renderer.h"
 
 namespace dm::World {
 namespace {
+
+// Far off, a chunk's trees and rocks are drawn from a coarse copy merged alongside the full
+// one: a forest past the next hill keeps its outline and colour at a fraction of the triangles.
+struct ChunkMesh {
+  MeshMerger Full, Coarse;
+};
+
+struct ChunkDetail {
+  float CoarseFrom = 0.0f;      // metres from the chunk's bounds to the eye
+  float ShadowDistance = 0.0f;  // 0: casts shadows as far as the shadow map reaches
+};
 
 // Merged meshes keyed by terrain chunk.
 class ChunkMergers {
  public:
   explicit ChunkMergers(const Country& country)
       : chunk_(country.Layout().Spacing * float(country.Layout().ChunkCells)), half_(country.Layout().HalfSize()) {}
-  MeshMerger& At(glm::vec2 xz) {
+  ChunkMesh& At(glm::vec2 xz) {
     const int x = int((xz.x + half_) / chunk_), z = int((xz.y + half_) / chunk_);
     return mergers_[{x, z}];
   }
-  void Finish(Engine& engine, SceneObject* parent, const char* name, float roughness) {
-    for (auto& [key, merger] : mergers_)
-      if (!merger.Empty())
-        MergedVisual(engine, std::string(name) + " " + std::to_string(key.first) + "," + std::to_string(key.second), parent,
-                     merger, roughness);
+  void Finish(Engine& engine, SceneObject* parent, const char* name, float roughness, ChunkDetail detail) {
+    for (auto& [key, merger] : mergers_) {
+      if (merger.Full.Empty()) continue;
+      SceneObject* object =
+          engine.CreateObject(std::string(name) + " " + std::to_string(key.first) + "," + std::to_string(key.second), parent);
+      auto* renderer = object->AddComponent<LodMeshRenderer>();
+      renderer->MeshData = merger.Full.Finish();
+      renderer->Coarser.push_back({merger.Coarse.Finish(), detail.CoarseFrom});
+      renderer->ShadowDistance = detail.ShadowDistance;
+      renderer->Surface.Roughness = roughness;
+    }
   }
 
  private:
   float chunk_, half_;
-  std::map<std::pair<int, int>, MeshMerger> mergers_;
+  std::map<std::pair<int, int>, ChunkMesh> mergers_;
 };
+
+// Where a chunk of trees or boulders turns coarse, and how far small stones cast shadows.
+constexpr ChunkDetail TreeDetail{90.0f, 0.0f};
+constexpr ChunkDetail BoulderDetail{70.0f, 0.0f};
+constexpr ChunkDetail StoneDetail{40.0f, 30.0f};
+constexpr float StoneMetres = 2.0f;  // rocks smaller than this are stones
 
 struct TreeMeshes {
   MeshPtr Trunk = Meshes::Cylinder(1.0f, 1.0f, 7);
   MeshPtr Cone = PropMeshes::Cone(1.0f, 1.0f, 9);
   MeshPtr Ball = Meshes::Sphere(1.0f, 6, 9);
+  // The far stand-ins: a three-sided trunk, a pine as one five-sided cone, a broadleaf crown
+  // as a blunt ball.
+  MeshPtr CoarseTrunk = Meshes::Cylinder(1.0f, 1.0f, 3);
+  MeshPtr CoarseCone = PropMeshes::Cone(1.0f, 1.0f, 5);
+  MeshPtr CoarseBall = Meshes::Sphere(1.0f, 3, 5);
 };
 
 void Tree(Engine& engine, const Country& country, SceneObject* colliders, ChunkMergers& visuals, const TreeMeshes& meshes,
@@ -53,10 +82,12 @@ void Tree(Engine& engine, const Country& country, SceneObject* colliders, ChunkM
   const float trunkHeight = (pine ? 2.2f : 2.8f) * scale, trunkRadius = (0.2f + 0.1f * unit(random)) * scale;
   const float sink = 0.5f;
   const glm::quat yaw = Yaw(360.0f * unit(random));
-  MeshMerger& merger = visuals.At(xz);
+  ChunkMesh& chunk = visuals.At(xz);
+  MeshMerger& merger = chunk.Full;
   const glm::vec4 bark(0.34f + 0.06f * unit(random), 0.24f, 0.15f, 1.0f);
-  merger.Add(*meshes.Trunk, {xz.x, ground + 0.5f * (trunkHeight - sink), xz.y}, yaw,
-             {trunkRadius, trunkHeight + sink, trunkRadius}, bark);
+  const glm::vec3 trunkAt(xz.x, ground + 0.5f * (trunkHeight - sink), xz.y), trunkSize(trunkRadius, trunkHeight + sink, trunkRadius);
+  merger.Add(*meshes.Trunk, trunkAt, yaw, trunkSize, bark);
+  chunk.Coarse.Add(*meshes.CoarseTrunk, trunkAt, yaw, trunkSize, bark);
   const float shade = 0.8f + 0.35f * unit(random);
   float crownRadius, crownBase, crownHeight;
   if (pine) {
@@ -67,13 +98,18 @@ void Tree(Engine& engine, const Country& country, SceneObject* colliders, ChunkM
     merger.Add(*meshes.Cone, {xz.x, ground + crownBase, xz.y}, yaw, {crownRadius, 0.7f * crownHeight, crownRadius}, needles);
     merger.Add(*meshes.Cone, {xz.x, ground + crownBase + 0.4f * crownHeight, xz.y}, yaw,
                {0.7f * crownRadius, 0.6f * crownHeight, 0.7f * crownRadius}, needles);
+    // One cone from the lower one's rim to the upper one's tip, a little slimmer than the
+    // lower so the two tiers' average width shows.
+    chunk.Coarse.Add(*meshes.CoarseCone, {xz.x, ground + crownBase, xz.y}, yaw,
+                     {0.9f * crownRadius, crownHeight, 0.9f * crownRadius}, needles);
   } else {
     crownRadius = (2.0f + 1.2f * unit(random)) * scale;
     crownHeight = 1.7f * crownRadius;
     crownBase = trunkHeight;
     const glm::vec4 leaves(0.26f * shade, 0.42f * shade, 0.16f * shade, 1.0f);
-    merger.Add(*meshes.Ball, {xz.x, ground + trunkHeight + 0.6f * crownRadius, xz.y}, yaw,
-               {crownRadius, 0.85f * crownRadius, crownRadius}, leaves);
+    const glm::vec3 crownAt(xz.x, ground + trunkHeight + 0.6f * crownRadius, xz.y);
+    merger.Add(*meshes.Ball, crownAt, yaw, {crownRadius, 0.85f * crownRadius, crownRadius}, leaves);
+    chunk.Coarse.Add(*meshes.CoarseBall, crownAt, yaw, {crownRadius, 0.85f * crownRadius, crownRadius}, leaves);
   }
   // The collider object: the trunk from below the ground to the crown, the crown a sphere a
   // little inside the drawn one, so a camera or a truck's roof meets it as it looks.
@@ -114,15 +150,18 @@ void BuildForests(Engine& engine, const Country& country, SceneObject* parent) {
       const float s = unit(random) < 0.5f ? -1.0f : 1.0f;
       plant(line.PointAt(at) + side * s * (line.HalfWidth + 9.0f + 14.0f * unit(random)), unit(random) < 0.35f);
     }
-  visuals.Finish(engine, group, "Trees", 0.95f);
+  visuals.Finish(engine, group, "Trees", 0.95f, TreeDetail);
 }
 
 void BuildRocks(Engine& engine, const Country& country, SceneObject* parent) {
   SceneObject* group = engine.CreateObject("Rocks", parent);
   SceneObject* colliders = engine.CreateObject("Boulders", group);
-  ChunkMergers visuals(country);
-  std::array<MeshPtr, 5> shapes;
-  for (std::size_t i = 0; i < shapes.size(); ++i) shapes[i] = PropMeshes::Rock(1947u + std::uint32_t(i) * 7919u);
+  ChunkMergers boulders(country), stones(country);
+  std::array<MeshPtr, 5> shapes, coarseShapes;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    shapes[i] = PropMeshes::Rock(1947u + std::uint32_t(i) * 7919u);
+    coarseShapes[i] = PropMeshes::Rock(1947u + std::uint32_t(i) * 7919u, 3, 5);
+  }
   std::mt19937 random(country.Layout().Seed + 29u);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f), coordinate(-country.Layout().HalfSize(), country.Layout().HalfSize());
   int placed = 0;
@@ -142,7 +181,9 @@ void BuildRocks(Engine& engine, const Country& country, SceneObject* parent) {
     const glm::vec3 scale(metres, metres * 0.8f, metres);
     const glm::quat rotation = glm::quat(glm::vec3(0, 1, 0), glm::normalize(glm::mix(glm::vec3(0, 1, 0), normal, 0.8f))) * Yaw(yaw);
     const glm::vec3 at = OnGround(country, xz, -0.05f * scale.y);
-    visuals.At(xz).Add(*shapes[shape], at, rotation, scale, glm::vec4(1.0f));
+    ChunkMesh& chunk = (metres < StoneMetres ? stones : boulders).At(xz);
+    chunk.Full.Add(*shapes[shape], at, rotation, scale, glm::vec4(1.0f));
+    chunk.Coarse.Add(*coarseShapes[shape], at, rotation, scale, glm::vec4(1.0f));
     SceneObject* rock = engine.CreateObject("Boulder", colliders);
     rock->GetTransform().SetPositionAndRotation(at, rotation);
     rock->GetTransform().SetLocalScale(scale);
@@ -151,7 +192,8 @@ void BuildRocks(Engine& engine, const Country& country, SceneObject* parent) {
     rock->AddComponent<MeshConvexCollider>()->SetPoints(std::move(points));
     ++placed;
   }
-  visuals.Finish(engine, group, "Rocks", 0.9f);
+  boulders.Finish(engine, group, "Rocks", 0.9f, BoulderDetail);
+  stones.Finish(engine, group, "Stones", 0.9f, StoneDetail);
 }
 
 void BuildFields(Engine& engine, const Country& country, SceneObject* parent) {

@@ -4,7 +4,8 @@
 // from the main camera's eye to the surface of the object's bounding sphere, the last one that
 // applies wins. Past DrawDistance (when above 0) the object is not drawn at all, nor does it
 // cast a shadow. The coarser meshes should cover the same ground as the finest, so that the
-// bounds stay right for all of them.
+// bounds stay right for all of them. Past ShadowDistance (when above 0) it is still drawn but
+// casts no shadow: small things far off leave shadows nobody could make out.
 #include <vector>
 
 #include "platform/render/render_components.h"
@@ -20,6 +21,9 @@ class LodMeshRenderer : public MeshRenderer {
  public:
   std::vector<MeshLevel> Coarser;  // by FromDistance, ascending
   float DrawDistance = 0.0f;
+  float ShadowDistance = 0.0f;
+
+  bool CastsShadowAt(float distance) const { return ShadowDistance <= 0.0f || distance <= ShadowDistance; }
 
   // The mesh to draw at that distance, or nullptr past DrawDistance.
   const MeshPtr* MeshAt(float distance) const {

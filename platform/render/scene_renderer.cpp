@@ -462,6 +462,8 @@ void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& li
       if (!r.CastShadows || r.Surface.Transparent || r.Surface.Unlit) continue;
       if (!(item.LayerBit & main->CullingMask)) continue;
       if (item.Radius < smallest) continue;
+      if (const auto* lod = dynamic_cast<const LodMeshRenderer*>(item.Renderer))
+        if (!lod->CastsShadowAt(std::max(glm::length(item.Centre - LodEye) - item.Radius, 0.0f))) continue;
       if (glm::length(item.Centre - view.Eye) - 3.0f * item.Radius > fit.Distance) continue;
       if (!lightBox.Sees(item.Centre, item.Radius)) continue;
       if (GpuMesh* mesh = ItemMeshes[i]) Draws.push_back({mesh, i, 0.0f});

@@ -37,8 +37,12 @@ glm::quat Lean(const glm::vec3& normal, float share) {
   return glm::quat(up, towards);
 }
 
-void Rock(SceneObject* group, const TestDriveTerrain& terrain, const MeshPtr& mesh, glm::vec2 xz, float size,
-          float yawDegrees) {
+// Where a rock or a tree's parts turn to their coarse stand-ins, metres from the eye.
+constexpr float RockCoarseFrom = 60.0f;
+constexpr float TreeCoarseFrom = 80.0f;
+
+void Rock(SceneObject* group, const TestDriveTerrain& terrain, const MeshPtr& mesh, const MeshPtr& coarse, glm::vec2 xz,
+          float size, float yawDegrees) {
   SceneObject* rock = group->GetEngine().CreateObject("Rock", group);
   const glm::vec3 normal = terrain.NormalAt(xz);
   // Its flat underside ends up a little below the ground, so no edge of it shows on a slope.
@@ -46,7 +50,7 @@ void Rock(SceneObject* group, const TestDriveTerrain& terrain, const MeshPtr& me
   rock->GetTransform().SetLocalScale(scale);
   rock->GetTransform().SetPositionAndRotation({xz.x, terrain.HeightAt(xz) - 0.05f * scale.y, xz.y},
                                               Lean(normal, 0.8f) * PropParts::Yaw(yawDegrees));
-  PropParts::Visual(rock, "Mesh", mesh, glm::vec4(1.0f), glm::vec3(0.0f), 0.9f);
+  PropParts::LodVisual(rock, "Mesh", mesh, coarse, RockCoarseFrom, glm::vec4(1.0f), glm::vec3(0.0f), 0.9f);
   std::vector<glm::vec3> points;
   for (const MeshVertex& v : mesh->Vertices) points.push_back(v.Position);
   auto* hull = rock->AddComponent<MeshConvexCollider>();
@@ -62,8 +66,9 @@ void Tree(SceneObject* group, const TestDriveTerrain& terrain, glm::vec2 xz, boo
   const float trunkRadius = 0.18f + 0.12f * unit(random);
   const float sink = 0.4f;  // the trunk starts below the ground, so a slope never shows its foot
   const glm::vec4 bark(0.34f + 0.06f * unit(random), 0.24f, 0.15f, 1.0f);
-  PropParts::Visual(tree, "Trunk", Meshes::Cylinder(trunkRadius, trunkHeight + sink, 10), bark,
-                    {0.0f, 0.5f * (trunkHeight - sink), 0.0f}, 0.95f);
+  PropParts::LodVisual(tree, "Trunk", Meshes::Cylinder(trunkRadius, trunkHeight + sink, 10),
+                       Meshes::Cylinder(trunkRadius, trunkHeight + sink, 3), TreeCoarseFrom, bark,
+                       {0.0f, 0.5f * (trunkHeight - sink), 0.0f}, 0.95f);
   auto* trunk = tree->AddComponent<CylinderCollider>();
   trunk->SetRadius(trunkRadius);
   trunk->SetHeight(trunkHeight + sink);
@@ -74,14 +79,16 @@ void Tree(SceneObject* group, const TestDriveTerrain& terrain, glm::vec2 xz, boo
     const float height = 4.5f + 2.5f * unit(random);
     const glm::vec4 needles(0.15f * shade, 0.30f * shade, 0.14f * shade, 1.0f);
     // Two stacked cones read as a fir rather than a party hat.
-    PropParts::Visual(tree, "Crown", PropMeshes::Cone(radius, height * 0.7f), needles, {0.0f, trunkHeight * 0.6f, 0.0f});
-    PropParts::Visual(tree, "Top", PropMeshes::Cone(radius * 0.7f, height * 0.6f), needles,
-                      {0.0f, trunkHeight * 0.6f + height * 0.4f, 0.0f});
+    PropParts::LodVisual(tree, "Crown", PropMeshes::Cone(radius, height * 0.7f), PropMeshes::Cone(radius, height * 0.7f, 5),
+                         TreeCoarseFrom, needles, {0.0f, trunkHeight * 0.6f, 0.0f});
+    PropParts::LodVisual(tree, "Top", PropMeshes::Cone(radius * 0.7f, height * 0.6f),
+                         PropMeshes::Cone(radius * 0.7f, height * 0.6f, 5), TreeCoarseFrom, needles,
+                         {0.0f, trunkHeight * 0.6f + height * 0.4f, 0.0f});
   } else {
     const float radius = 1.8f + 1.2f * unit(random);
     const glm::vec4 leaves(0.25f * shade, 0.42f * shade, 0.16f * shade, 1.0f);
-    SceneObject* crown = PropParts::Visual(tree, "Crown", Meshes::Sphere(radius, 8, 12), leaves,
-                                           {0.0f, trunkHeight + radius * 0.6f, 0.0f});
+    SceneObject* crown = PropParts::LodVisual(tree, "Crown", Meshes::Sphere(radius, 8, 12), Meshes::Sphere(radius, 4, 6),
+                                              TreeCoarseFrom, leaves, {0.0f, trunkHeight + radius * 0.6f, 0.0f});
     crown->GetTransform().SetLocalScale({1.0f, 0.85f, 1.0f});
   }
 }
@@ -100,8 +107,11 @@ bool IsOpenGround(glm::vec2 xz, float margin) {
 
 SceneObject* BuildTestDriveRocks(Engine& engine, const TestDriveTerrain& terrain) {
   SceneObject* group = engine.CreateObject("Rocks");
-  std::array<MeshPtr, 5> shapes;
-  for (std::size_t i = 0; i < shapes.size(); ++i) shapes[i] = PropMeshes::Rock(ScatterSeed + std::uint32_t(i) * 7919u);
+  std::array<MeshPtr, 5> shapes, coarseShapes;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    shapes[i] = PropMeshes::Rock(ScatterSeed + std::uint32_t(i) * 7919u);
+    coarseShapes[i] = PropMeshes::Rock(ScatterSeed + std::uint32_t(i) * 7919u, 3, 5);
+  }
   std::mt19937 random(ScatterSeed);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   int placed = 0;
@@ -116,7 +126,7 @@ SceneObject* BuildTestDriveRocks(Engine& engine, const TestDriveTerrain& terrain
     const bool steep = terrain.NormalAt(xz).y < 0.93f;
     if (!steep && chance > 0.3f) continue;
     const float metres = steep ? 1.0f + 2.6f * size * size : 0.5f + 1.2f * size;
-    Rock(group, terrain, shapes[std::size_t(shape)], xz, metres, yaw);
+    Rock(group, terrain, shapes[std::size_t(shape)], coarseShapes[std::size_t(shape)], xz, metres, yaw);
     ++placed;
   }
   return group;

@@ -22,6 +22,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui_factory.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/lod_mesh_renderer.h"
 #include "platform/render/render_components.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -371,6 +372,43 @@ TEST_F(WorldScene, FencesToppleWhenHitAndTreesStand) {
   EXPECT_LT(glm::dot(glm::vec2(q.x, q.z) - back, toTree), 12.0f) << "the truck passed through the tree";
   EXPECT_LT(std::abs(glm::dot(glm::vec2(q.x, q.z) - back, glm::vec2(toTree.y, -toTree.x))), 2.0f) << "the truck went round it";
   EXPECT_EQ(tree->GetTransform().Position(), treeAt);
+}
+
+// Each chunk of merged trees or rocks carries a coarse copy: drawn far off, the full mesh near,
+// covering the same ground so the chunk's bounds hold for both; small stones stop casting
+// shadows a short way off.
+TEST_F(WorldScene, FarChunksOfTreesAndRocksDrawACoarseCopyOfTheSameGround) {
+  int chunks = 0;
+  for (const char* group : {"Forests", "Rocks"}) {
+    SCOPED_TRACE(group);
+    SceneObject* parent = environment_->FindDescendant(group);
+    ASSERT_NE(parent, nullptr);
+    for (SceneObject* chunk : parent->Children()) {
+      const auto* lod = chunk->GetComponent<LodMeshRenderer>();
+      if (!lod) continue;  // the colliders
+      SCOPED_TRACE(chunk->Name());
+      ++chunks;
+      ASSERT_EQ(lod->Coarser.size(), 1u);
+      const MeshPtr& full = lod->MeshData;
+      const MeshPtr& coarse = lod->Coarser[0].MeshData;
+      ASSERT_TRUE(full && coarse);
+      EXPECT_EQ(lod->MeshAt(0.0f), &full);
+      EXPECT_EQ(lod->MeshAt(lod->Coarser[0].FromDistance + 1.0f), &coarse);
+      EXPECT_EQ(lod->MeshAt(5000.0f), &coarse);  // never dropped: a far forest still shows
+      EXPECT_LT(coarse->Indices.size() * 2, full->Indices.size());
+      // Inside the full mesh's bounds but for a blunt corner here and there: the stand-ins are
+      // the same pieces, so the chunk's bounds (taken from the full mesh) still hold.
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GT(coarse->BoundsMin[axis], full->BoundsMin[axis] - 0.5f);
+        EXPECT_LT(coarse->BoundsMax[axis], full->BoundsMax[axis] + 0.5f);
+        EXPECT_LT(coarse->BoundsMin[axis], full->BoundsMin[axis] + 3.0f);  // and not shrunk away
+      }
+      const bool stones = chunk->Name().rfind("Stones", 0) == 0;
+      EXPECT_EQ(lod->CastsShadowAt(200.0f), !stones);
+      EXPECT_TRUE(lod->CastsShadowAt(10.0f));
+    }
+  }
+  EXPECT_GT(chunks, 4);
 }
 
 TEST_F(WorldScene, ATruckPlacedOnARoadRestsOnTheGround) {

@@ -195,6 +195,31 @@ TEST_F(LeanRenderer, MultisamplingUsesOnlyCountsTheContextOffers) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(LeanRenderer, PastItsShadowDistanceAnObjectIsDrawnButCastsNoShadow) {
+  QualitySettings::SetQualityLevel(3, true);
+  AddSun(*engine, {0.3f, -1.0f, 0.2f});
+  AddCamera(*engine, {0, 2, -10}, {0, 2, 0});
+  SceneObject* ground = engine->CreateObject("Ground");
+  ground->GetTransform().SetPosition({0, -0.5f, 0});
+  ground->AddComponent<MeshRenderer>()->MeshData = Meshes::Box({30, 1, 30});
+  SceneObject* stone = engine->CreateObject("Stone");
+  stone->GetTransform().SetPosition({0, 1, 0});
+  auto* lod = stone->AddComponent<LodMeshRenderer>();
+  lod->MeshData = Meshes::Sphere(1.0f, 16, 32);
+  const long long stoneTriangles = static_cast<long long>(lod->MeshData->Indices.size() / 3);
+  // Each change of reach changes the casters, so the shadow map is drawn anew every time.
+  const auto trianglesWithReach = [&](float reach) {
+    lod->ShadowDistance = reach;
+    const int maps = renderer.ShadowMapRenders();
+    Draw();
+    EXPECT_EQ(renderer.ShadowMapRenders(), maps + 1) << "reach " << reach;
+    return renderer.Triangles();
+  };
+  const long long casting = trianglesWithReach(0.0f);  // no limit
+  EXPECT_EQ(trianglesWithReach(5.0f), casting - stoneTriangles);  // the stone is 9 m off
+  EXPECT_EQ(trianglesWithReach(20.0f), casting);
+}
+
 TEST_F(LeanRenderer, TheProfilerAccountsForEveryPassItRan) {
   BuildReferenceYard(*engine);
   QualitySettings::SetQualityLevel(3, true);
