@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "drive/world/truck_effects.h"
 #include "drive/world/world_builder.h"
 #include "drive/world/world_map_image.h"
 #include "drive/world/world_map_labels.h"
+#include "drive/world/world_parts.h"
 #include "drive/world/world_toggles.h"
 #include "platform/assets/asset_data.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
@@ -22,6 +25,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui_factory.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_simulation.h"
 #include "platform/render/render_components.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -145,6 +149,7 @@ class WorldScene : public ::testing::Test {
     PreferenceStore::Give(*engine_, preferences_.get());
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     audio_ = std::make_unique<AudioSystem>(*engine_, nullptr);
+    particles_ = std::make_unique<ParticleSimulation>(*engine_);
     RegisterWorldResources(*engine_, TheCountry());
     RegisterTruckResources(*engine_, DefaultTruckSpecs());
     environment_ = engine_->Instantiate("GamePlay/Environment");
@@ -152,6 +157,7 @@ class WorldScene : public ::testing::Test {
   }
   ~WorldScene() override {
     engine_->Shutdown();
+    particles_.reset();
     audio_.reset();
     physics_.reset();
     engine_.reset();
@@ -169,6 +175,7 @@ class WorldScene : public ::testing::Test {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<ParticleSimulation> particles_;
   SceneObject* environment_ = nullptr;
 };
 
@@ -317,7 +324,9 @@ TEST_F(WorldScene, TheLargeMapHasAHiddenLabelPerLocationWithItsCaption) {
 }
 
 // A truck driven at a light prop knocks it over; driven at a tree it stops and the tree stands.
-TEST_F(WorldScene, FencesToppleWhenHitAndTreesStand) {
+// Fences give way with a knock and cost no hard hit; a tree stops the truck with one crash and
+// one hard hit.
+TEST_F(WorldScene, FencesToppleWithAKnockAndATreeStopsTheTruckWithACrash) {
   const Country& country = *TheCountry();
   SceneObject* fences = environment_->FindDescendant("FieldFences");
   ASSERT_NE(fences, nullptr);
@@ -336,7 +345,19 @@ TEST_F(WorldScene, FencesToppleWhenHitAndTreesStand) {
   DriverInput input;
   input.Throttle = 1.0f;
   vehicle->SetInput(input);
-  Frames(240);
+  bool knockHeard = false;
+  for (int i = 0; i < 240; ++i) {
+    Frames(1);
+    const SceneObject* sound = truck->FindChild("WheelEffects/KnockSound");
+    const AudioSource* knock = sound ? sound->GetComponent<AudioSource>() : nullptr;
+    knockHeard = knockHeard || (knock && knock->IsPlaying());
+  }
+  const auto* effects = truck->GetComponent<WheelEffects>();
+  ASSERT_NE(effects, nullptr) << "the world gave the driven truck no wheel effects";
+  EXPECT_GE(effects->Knocks(), 1);
+  EXPECT_TRUE(knockHeard) << "the knock was counted but never sounded";
+  EXPECT_EQ(effects->Crashes(), 0);
+  EXPECT_EQ(vehicle->HardHitCount(), 0) << "a fence knocked aside counted as a hard hit";
   const glm::vec3 moved = panel->GetTransform().Position() - at;
   const float upright = glm::dot(panel->GetTransform().Rotation() * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
   EXPECT_TRUE(glm::length(moved) > 0.5f || upright < 0.8f) << "moved " << glm::length(moved) << ", upright " << upright;
@@ -366,11 +387,83 @@ TEST_F(WorldScene, FencesToppleWhenHitAndTreesStand) {
     body->SetVelocity(glm::vec3(0.0f));
     body->SetAngularVelocity(glm::vec3(0.0f));
   }
-  Frames(240);
+  bool crashHeard = false;
+  for (int i = 0; i < 240; ++i) {
+    Frames(1);
+    const AudioSource* crash = truck->FindChild("WheelEffects/CrashSound")->GetComponent<AudioSource>();
+    crashHeard = crashHeard || crash->IsPlaying();
+  }
+  EXPECT_EQ(effects->Crashes(), 1);
+  EXPECT_TRUE(crashHeard);
+  EXPECT_EQ(vehicle->HardHitCount(), 1) << "the tree was no hard hit";
   const glm::vec3 q = truck->GetTransform().Position();
   EXPECT_LT(glm::dot(glm::vec2(q.x, q.z) - back, toTree), 12.0f) << "the truck passed through the tree";
   EXPECT_LT(std::abs(glm::dot(glm::vec2(q.x, q.z) - back, glm::vec2(toTree.y, -toTree.x))), 2.0f) << "the truck went round it";
   EXPECT_EQ(tree->GetTransform().Position(), treeAt);
+}
+
+// A truck driven into mud throws it, one driven into a ford splashes, and one standing on
+// grass throws nothing.
+TEST_F(WorldScene, WheelsSprayInMudAndWaterAndNotOnGrassAtRest) {
+  const Country& country = *TheCountry();
+  SceneObject* truck = GetEngine().Instantiate(TruckResourcePath(1));
+  auto* vehicle = truck->GetComponent<VehicleController>();
+  auto* body = truck->GetComponent<Rigidbody>();
+  vehicle->ReadsPlayerInput = false;
+  Frames(2);
+  const auto* effects = truck->GetComponent<WheelEffects>();
+  ASSERT_NE(effects, nullptr);
+  // Some metres short of `at` along the road there, pointing along it.
+  const auto placeBefore = [&](glm::vec2 at, float metres) {
+    const RoadHit hit = country.Roads().Nearest(at);
+    const glm::vec2 dir = country.Roads().Lines()[std::size_t(hit.Line)].DirectionAt(hit.Along);
+    const glm::vec2 from = at - metres * dir;
+    body->SetPose({from.x, country.HeightAt(from) + 0.3f, from.y}, glm::angleAxis(std::atan2(dir.x, dir.y), glm::vec3(0, 1, 0)));
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+  };
+  DriverInput go;
+  go.Throttle = 0.7f;
+  struct Case {
+    const char* Where;
+    glm::vec2 At;
+    WheelSurface Surface;
+  };
+  const Case cases[] = {{"mud", country.MudSpots().front().Centre, WheelSurface::Mud},
+                        {"ford", country.Fords().front().Centre, WheelSurface::Water}};
+  vehicle->StartEngine();
+  Frames(150);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Where);
+    placeBefore(c.At, 14.0f);
+    vehicle->SetInput(go);
+    bool reached = false;
+    int most = 0;
+    for (int i = 0; i < 600 && most == 0; ++i) {
+      Frames(1);
+      for (int w = 0; w < 4; ++w) reached = reached || effects->SurfaceUnder(w) == c.Surface;
+      if (reached) most = std::max(most, effects->LiveParticles());
+    }
+    EXPECT_TRUE(reached) << "the truck never had a wheel in it";
+    EXPECT_GT(most, 0) << "nothing thrown up";
+  }
+  // Standing on open grass, engine idling, foot on the brake: nothing.
+  glm::vec2 open(0.0f);
+  for (float x = -600.0f; x < 600.0f && open == glm::vec2(0.0f); x += 37.0f)
+    for (float z = -600.0f; z < 600.0f; z += 41.0f)
+      if (IsOpen(country, {x, z}, 20.0f) && WheelEffects::SurfaceAt(country, OnGround(country, {x, z})) == WheelSurface::Grass) {
+        open = {x, z};
+        break;
+      }
+  ASSERT_NE(open, glm::vec2(0.0f));
+  body->SetPose(OnGround(country, open, 0.3f), glm::quat(1, 0, 0, 0));
+  body->SetVelocity(glm::vec3(0.0f));
+  DriverInput stand;
+  stand.Brake = 1.0f;
+  vehicle->SetInput(stand);
+  Frames(240);  // what was thrown before has fallen
+  for (int w = 0; w < 4; ++w) EXPECT_EQ(effects->SurfaceUnder(w), WheelSurface::Grass);
+  EXPECT_EQ(effects->LiveParticles(), 0);
 }
 
 TEST_F(WorldScene, ATruckPlacedOnARoadRestsOnTheGround) {

@@ -1,0 +1,189 @@
+#include "drive/world/truck_effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/events.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/heightfield_collider.h"
+#include "platform/render/particle_simulation.h"
+#include "platform/render/render_components.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+
+namespace dm::World {
+namespace {
+
+enum Kind { MudSpray, Splash, Dust };
+
+// How each kind of spray looks: mud flung back in clods that fall, water thrown up and out in
+// white sheets, dust that hangs and drifts.
+void Style(ParticleSystem& p, int kind) {
+  p.PlayOnCreate = true;
+  p.EmissionRate = 0.0f;
+  switch (kind) {
+    case MudSpray:
+      p.MaxParticles = 90;
+      p.StartLifetime = 0.9f;
+      p.StartSpeed = 4.5f;
+      p.StartSize = 0.12f;
+      p.EndSize = 0.3f;
+      p.StartColor = {0.22f, 0.15f, 0.08f, 1.0f};
+      p.EndColor = {0.28f, 0.2f, 0.11f, 0.0f};
+      p.Gravity = {0.0f, -9.8f, 0.0f};
+      p.ConeAngleDegrees = 30.0f;
+      break;
+    case Splash:
+      p.MaxParticles = 120;
+      p.StartLifetime = 0.8f;
+      p.StartSpeed = 3.8f;
+      p.StartSize = 0.25f;
+      p.EndSize = 0.9f;
+      p.StartColor = {0.86f, 0.92f, 0.96f, 0.85f};
+      p.EndColor = {0.8f, 0.88f, 0.92f, 0.0f};
+      p.Gravity = {0.0f, -9.8f, 0.0f};
+      p.ConeAngleDegrees = 45.0f;
+      break;
+    default:
+      p.MaxParticles = 70;
+      p.StartLifetime = 2.2f;
+      p.StartSpeed = 1.2f;
+      p.StartSize = 0.5f;
+      p.EndSize = 2.6f;
+      p.StartColor = {0.74f, 0.66f, 0.52f, 0.32f};
+      p.EndColor = {0.78f, 0.72f, 0.6f, 0.0f};
+      p.Gravity = {0.0f, 0.25f, 0.0f};
+      p.ConeAngleDegrees = 40.0f;
+      break;
+  }
+}
+
+// Which way each kind leaves the wheel, as a turn of the emitter's up axis about the truck's
+// x axis: mud and dust back and up behind the tyre, water mostly up.
+float Tilt(int kind) { return kind == Splash ? -25.0f : kind == MudSpray ? -60.0f : -70.0f; }
+
+}  // namespace
+
+void TruckEffects::OnFrame() {
+  VehicleController* truck = VehicleSceneManager::ActivePlayerVehicle(GetEngine());
+  if (!truck || truck->Object().GetComponent<WheelEffects>()) return;
+  auto* effects = truck->Object().AddComponent<WheelEffects>();
+  effects->Land = Land;
+}
+
+void WheelEffects::OnCreate() {
+  SceneObject& truck = Object();
+  Engine& engine = GetEngine();
+  SceneObject* holder = engine.CreateObject("WheelEffects", &truck);
+  const char* names[3] = {"MudSpray", "Splash", "Dust"};
+  for (int kind = 0; kind < 3; ++kind)
+    for (int side = 0; side < 2; ++side) {
+      SceneObject* object = engine.CreateObject(std::string(names[kind]) + (side ? "R" : "L"), holder);
+      object->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(Tilt(kind)), glm::vec3(1.0f, 0.0f, 0.0f)));
+      auto* system = object->AddComponent<ParticleSystem>();
+      Style(*system, kind);
+      sprays_[std::size_t(kind)][std::size_t(side)] = system->HandleAs<ParticleSystem>();
+    }
+  knock_ = AddChildSource(*holder, "KnockSound", SoundLibrary::Get("PropKnock"), nullptr)->HandleAs<AudioSource>();
+  crash_ = AddChildSource(*holder, "CrashSound", SoundLibrary::Get("Crash"), nullptr)->HandleAs<AudioSource>();
+}
+
+VehicleController* WheelEffects::Vehicle() const { return Object().GetComponent<VehicleController>(); }
+
+WheelSurface WheelEffects::SurfaceAt(const Country& land, glm::vec3 bottom) {
+  const glm::vec2 xz(bottom.x, bottom.z);
+  if (land.WaterLevelAt(xz) > bottom.y + 0.05f) return WheelSurface::Water;
+  const GroundCover cover = land.CoverAt(xz, land.NormalAt(xz).y);
+  if (cover.Mud > 0.5f) return WheelSurface::Mud;
+  if (cover.Road + cover.Track + cover.Sand > 0.5f) return WheelSurface::Dry;
+  return WheelSurface::Grass;
+}
+
+WheelSurface WheelEffects::SurfaceUnder(int wheel) const {
+  return wheel >= 0 && wheel < int(under_.size()) ? under_[std::size_t(wheel)] : WheelSurface::Grass;
+}
+
+int WheelEffects::LiveParticles() const {
+  int n = 0;
+  for (const auto& kind : sprays_)
+    for (const auto& handle : kind)
+      if (const ParticleSystem* p = handle.Get()) n += p->AliveCount();
+  return n;
+}
+
+void WheelEffects::Emit(int kind, int side, float rate, glm::vec3 localAt) {
+  ParticleSystem* p = sprays_[std::size_t(kind)][std::size_t(side)].Get();
+  if (!p) return;
+  p->EmissionRate = rate;
+  p->Object().GetTransform().SetLocalPosition(localAt);
+}
+
+void WheelEffects::OnFrame() {
+  const VehicleController* truck = Vehicle();
+  if (!truck || !Land) return;
+  const Transform& frame = Object().GetTransform();
+  const float speed = truck->Speed();                                 // km/h
+  const bool grounded = truck->WheelsOnGround() > 0;
+  // Wheels turning in mud throw it even when the truck barely moves: spin counts too.
+  const float spin = std::max(speed, truck->ThrottleInput() * 25.0f);
+  std::array<float, 3> rates[2] = {};
+  std::array<glm::vec3, 3> at[2] = {};
+  for (int i = 0; i < int(truck->Wheels.size()) && i < 4; ++i) {
+    const WheelSettings& w = truck->Wheels[std::size_t(i)];
+    const SceneObject* visual = w.Visual.Get();
+    const glm::vec3 centre = visual ? visual->GetTransform().Position() : frame.TransformPoint(w.Connection);
+    const glm::vec3 bottom = centre - frame.Up() * w.Radius;
+    const WheelSurface surface = grounded ? SurfaceAt(*Land, bottom) : WheelSurface::Grass;
+    under_[std::size_t(i)] = surface;
+    const int side = w.Connection.x < 0.0f ? 0 : 1;
+    const glm::vec3 local = frame.InverseTransformPoint(centre);
+    // Behind the tyre at hub height for mud and dust; at the tyre's foot for water.
+    const glm::vec3 behind = local + glm::vec3(0.0f, -0.4f * w.Radius, -0.9f * w.Radius);
+    const glm::vec3 foot = local + glm::vec3(0.0f, -0.6f * w.Radius, 0.3f * w.Radius);
+    if (surface == WheelSurface::Mud && !w.Steered) {
+      rates[side][MudSpray] = std::clamp(spin - 2.0f, 0.0f, 40.0f) * 2.0f;
+      at[side][MudSpray] = behind;
+    } else if (surface == WheelSurface::Water && w.Steered) {
+      rates[side][Splash] = std::clamp(speed - 2.0f, 0.0f, 40.0f) * 3.0f;
+      at[side][Splash] = foot;
+    } else if (surface == WheelSurface::Dry && !w.Steered) {
+      rates[side][Dust] = std::clamp(speed - 15.0f, 0.0f, 60.0f) * 0.6f;
+      at[side][Dust] = behind;
+    }
+  }
+  for (int side = 0; side < 2; ++side)
+    for (int kind = 0; kind < 3; ++kind)
+      if (rates[side][std::size_t(kind)] > 0.0f) {
+        Emit(kind, side, rates[side][std::size_t(kind)], at[side][std::size_t(kind)]);
+      } else if (ParticleSystem* p = sprays_[std::size_t(kind)][std::size_t(side)].Get()) {
+        p->EmissionRate = 0.0f;
+      }
+}
+
+void WheelEffects::OnContact(const ContactEvent& contact) {
+  const double now = GetEngine().Time().GameTime;
+  const float speed = glm::length(contact.RelativeVelocity);
+  const SceneObject* other = contact.OtherBody ? contact.OtherBody : contact.Other;
+  if (!other) return;
+  if (other->CompareTag(LightPropTag)) {
+    if (speed < KnockSpeed || now - lastKnock_ < KnockGap) return;
+    lastKnock_ = now;
+    ++knocks_;
+    if (AudioSource* s = knock_.Get()) s->PlayOneShot(s->Clip, std::clamp(speed / 8.0f, 0.3f, 1.0f));
+    return;
+  }
+  // Loose bodies (cargo on the bed, a stray barrel) and the ground itself are no crash.
+  if (contact.OtherBody || other->GetComponent<HeightfieldCollider>()) return;
+  const VehicleController* truck = Vehicle();
+  if (speed <= (truck ? truck->MinimumCollisionForce : 5.0f) || now - lastCrash_ < CrashGap) return;
+  lastCrash_ = now;
+  ++crashes_;
+  if (AudioSource* s = crash_.Get()) s->PlayOneShot(s->Clip, std::clamp(speed / 12.0f, 0.5f, 1.0f));
+}
+
+}  // namespace dm::World

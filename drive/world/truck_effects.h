@@ -1,0 +1,69 @@
+#pragma once
+// What a truck does to the country and the country to the truck, for the eye and the ear:
+// mud thrown from the wheels, water splashing round them in a ford, dust off dry tracks, and
+// the sound of what its body meets — a light prop knocked aside, or a hard obstacle that stops
+// it (a crash, which the vehicle also counts as a hard hit).
+//
+// TruckEffects lives on the world; it gives the truck being driven its WheelEffects when it
+// first sees it, so every truck the drive spawns gets them without the spawner knowing.
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "drive/world/world_country.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+
+namespace dm {
+class AudioSource;
+class ParticleSystem;
+class VehicleController;
+}  // namespace dm
+
+namespace dm::World {
+
+// The tag of props that give way (fences, signposts, small stones): knocked, not hit.
+inline constexpr const char* LightPropTag = "LightProp";
+
+class TruckEffects final : public Component {
+ public:
+  const Country* Land = nullptr;
+  void OnFrame() override;
+};
+
+// What the ground under a wheel throws up.
+enum class WheelSurface { Grass, Dry, Mud, Water };
+
+class WheelEffects final : public Component {
+ public:
+  static constexpr float KnockSpeed = 1.5f;  // m/s against a light prop for its knock to sound
+  static constexpr double KnockGap = 0.12;   // s between knocks, so a fence line is not a drum roll
+  static constexpr double CrashGap = 1.0;    // s: one crash a second, as the hard hits count
+
+  const Country* Land = nullptr;
+
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnContact(const ContactEvent& contact) override;
+
+  // For tests and the developer tools: what was heard and what is being thrown.
+  int Knocks() const { return knocks_; }
+  int Crashes() const { return crashes_; }
+  WheelSurface SurfaceUnder(int wheel) const;
+  int LiveParticles() const;
+
+  static WheelSurface SurfaceAt(const Country& land, glm::vec3 wheelBottom);
+
+ private:
+  VehicleController* Vehicle() const;
+  void Emit(int kind, int side, float rate, glm::vec3 localAt);
+
+  // Mud, water, dust; left and right.
+  std::array<std::array<ComponentHandle<ParticleSystem>, 2>, 3> sprays_{};
+  ComponentHandle<AudioSource> knock_, crash_;
+  std::array<WheelSurface, 4> under_{WheelSurface::Grass, WheelSurface::Grass, WheelSurface::Grass, WheelSurface::Grass};
+  double lastKnock_ = -1e9, lastCrash_ = -1e9;
+  int knocks_ = 0, crashes_ = 0;
+};
+
+}  // namespace dm::World
