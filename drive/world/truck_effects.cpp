@@ -50,22 +50,24 @@ void Style(ParticleSystem& p, int kind) {
       p.ConeAngleDegrees = 45.0f;
       break;
     default:
-      p.MaxParticles = 70;
+      p.MaxParticles = 90;
       p.StartLifetime = 2.2f;
       p.StartSpeed = 1.2f;
-      p.StartSize = 0.5f;
-      p.EndSize = 2.6f;
-      p.StartColor = {0.74f, 0.66f, 0.52f, 0.32f};
-      p.EndColor = {0.78f, 0.72f, 0.6f, 0.0f};
+      p.StartSize = 0.7f;
+      p.EndSize = 3.4f;
+      p.StartColor = {0.6f, 0.52f, 0.4f, 0.55f};
+      p.EndColor = {0.7f, 0.64f, 0.54f, 0.0f};
       p.Gravity = {0.0f, 0.25f, 0.0f};
-      p.ConeAngleDegrees = 40.0f;
+      p.ConeAngleDegrees = 20.0f;
       break;
   }
 }
 
 // Which way each kind leaves the wheel, as a turn of the emitter's up axis about the truck's
-// x axis: mud and dust back and up behind the tyre, water mostly up.
-float Tilt(int kind) { return kind == Splash ? -25.0f : kind == MudSpray ? -60.0f : -70.0f; }
+// x axis: mud back and up off the tyre, water mostly up. Dust is thrown forward at part of the
+// truck's own speed (see OnFrame), so it trails behind slowly and hangs round the truck where
+// the chase camera sees it, instead of vanishing behind the camera at once.
+float Tilt(int kind) { return kind == Splash ? -25.0f : kind == MudSpray ? -60.0f : 80.0f; }
 
 }  // namespace
 
@@ -152,7 +154,8 @@ void WheelEffects::OnFrame() {
       rates[side][Splash] = std::clamp(speed - 2.0f, 0.0f, 40.0f) * 3.0f;
       at[side][Splash] = foot;
     } else if (surface == WheelSurface::Dry && !w.Steered) {
-      rates[side][Dust] = std::clamp(speed - 15.0f, 0.0f, 60.0f) * 0.6f;
+      rates[side][Dust] = std::clamp(speed - 15.0f, 0.0f, 60.0f) * 0.8f;
+      if (ParticleSystem* p = sprays_[Dust][std::size_t(side)].Get()) p->StartSpeed = 0.45f * speed / 3.6f + 0.5f;
       at[side][Dust] = behind;
     }
   }
