@@ -71,11 +71,72 @@ float Tilt(int kind) { return kind == Splash ? -25.0f : kind == MudSpray ? -60.0
 
 }  // namespace
 
+void TyreTracks::OnCreate() {
+  mesh_ = std::make_shared<Mesh>();
+  mesh_->Vertices.resize(std::size_t(MaxStrips) * 4);
+  mesh_->Indices.reserve(std::size_t(MaxStrips) * 6);
+  auto* renderer = Object().AddComponent<MeshRenderer>();
+  renderer->MeshData = mesh_;
+  renderer->Surface.Color = {0.09f, 0.07f, 0.05f, 0.7f};
+  renderer->Surface.Roughness = 1.0f;
+  renderer->Surface.Transparent = true;
+  renderer->CastShadows = false;
+}
+
+void TyreTracks::Lift(int wheel) {
+  if (wheel >= 0 && wheel < int(trails_.size())) trails_[std::size_t(wheel)].Down = false;
+}
+
+void TyreTracks::Press(int wheel, glm::vec3 ground, glm::vec3 across, float width) {
+  if (wheel < 0 || wheel >= int(trails_.size())) return;
+  Trail& trail = trails_[std::size_t(wheel)];
+  const float gap = glm::length(ground - trail.Last);
+  if (trail.Down && gap < StripLength) return;
+  const bool joins = trail.Down && gap < 4.0f * StripLength;
+  const glm::vec3 half = 0.5f * width * glm::normalize(across);
+  const glm::vec3 lastHalf = 0.5f * width * glm::normalize(trail.LastAcross);
+  if (joins) {
+    // A strip from the last press to this one, a hair above the ground so it never flickers.
+    const glm::vec3 lift(0.0f, 0.04f, 0.0f);
+    const glm::vec3 corners[4] = {trail.Last - lastHalf + lift, trail.Last + lastHalf + lift, ground - half + lift,
+                                  ground + half + lift};
+    const std::uint32_t base = std::uint32_t(next_) * 4;
+    for (int i = 0; i < 4; ++i) {
+      MeshVertex& v = mesh_->Vertices[base + std::uint32_t(i)];
+      v.Position = corners[i];
+      v.Normal = {0.0f, 1.0f, 0.0f};
+      v.Color = glm::vec4(1.0f);
+      v.Uv = {float(i % 2), float(i / 2)};
+    }
+    if (strips_ < MaxStrips) {
+      mesh_->Indices.insert(mesh_->Indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+      ++strips_;
+    }
+    next_ = (next_ + 1) % MaxStrips;
+    // The bounds of what is drawn: unused corners sit at the origin and are in no triangle.
+    mesh_->BoundsMin = mesh_->BoundsMax = mesh_->Vertices[0].Position;
+    for (std::size_t i = 0; i < std::size_t(strips_) * 4; ++i) {
+      mesh_->BoundsMin = glm::min(mesh_->BoundsMin, mesh_->Vertices[i].Position);
+      mesh_->BoundsMax = glm::max(mesh_->BoundsMax, mesh_->Vertices[i].Position);
+    }
+    ++mesh_->Version;
+  }
+  trail.Down = true;
+  trail.Last = ground;
+  trail.LastAcross = across;
+}
+
+void TruckEffects::OnCreate() {
+  SceneObject* object = GetEngine().CreateObject("TyreTracks", &Object());
+  tracks_ = object->AddComponent<TyreTracks>()->HandleAs<TyreTracks>();
+}
+
 void TruckEffects::OnFrame() {
   VehicleController* truck = VehicleSceneManager::ActivePlayerVehicle(GetEngine());
   if (!truck || truck->Object().GetComponent<WheelEffects>()) return;
   auto* effects = truck->Object().AddComponent<WheelEffects>();
   effects->Land = Land;
+  effects->Tracks = tracks_;
 }
 
 void WheelEffects::OnCreate() {
@@ -142,6 +203,16 @@ void WheelEffects::OnFrame() {
     const glm::vec3 bottom = centre - frame.Up() * w.Radius;
     const WheelSurface surface = grounded ? SurfaceAt(*Land, bottom) : WheelSurface::Grass;
     under_[std::size_t(i)] = surface;
+    if (TyreTracks* tracks = Tracks.Get()) {
+      // Soft ground keeps the tread's mark; grass springs back and gravel shows none.
+      const glm::vec2 xz(bottom.x, bottom.z);
+      const bool soft = surface == WheelSurface::Mud ||
+                        (surface == WheelSurface::Dry && Land->CoverAt(xz, 1.0f).Road < 0.5f);
+      if (soft && speed > 1.0f)
+        tracks->Press(i, {bottom.x, Land->HeightAt(xz), bottom.z}, frame.Right(), 0.7f * w.Radius);  // about a tyre's width
+      else
+        tracks->Lift(i);
+    }
     const int side = w.Connection.x < 0.0f ? 0 : 1;
     const glm::vec3 local = frame.InverseTransformPoint(centre);
     // Behind the tyre at hub height for mud and dust; at the tyre's foot for water.

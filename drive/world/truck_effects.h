@@ -13,6 +13,7 @@
 #include "drive/world/world_country.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/render/mesh.h"
 
 namespace dm {
 class AudioSource;
@@ -25,10 +26,38 @@ namespace dm::World {
 // The tag of props that give way (fences, signposts, small stones): knocked, not hit.
 inline constexpr const char* LightPropTag = "LightProp";
 
+// Darkened strips pressed into soft ground behind the wheels, in world space: one mesh for
+// every wheel (one draw), the oldest strips giving way to new ones.
+class TyreTracks final : public Component {
+ public:
+  static constexpr int MaxStrips = 600;
+  static constexpr float StripLength = 0.7f;  // m driven between strips
+
+  void OnCreate() override;
+  // The wheel `wheel` is at `ground` (its foot, on the ground) with its axle along `across`.
+  void Press(int wheel, glm::vec3 ground, glm::vec3 across, float width);
+  // Lifts the wheel: its next press starts a new trail.
+  void Lift(int wheel);
+  int Strips() const { return strips_; }
+
+ private:
+  struct Trail {
+    bool Down = false;
+    glm::vec3 Last{0.0f}, LastAcross{1.0f, 0.0f, 0.0f};
+  };
+  std::array<Trail, 4> trails_{};
+  int strips_ = 0, next_ = 0;
+  MeshPtr mesh_;
+};
+
 class TruckEffects final : public Component {
  public:
   const Country* Land = nullptr;
+  void OnCreate() override;
   void OnFrame() override;
+
+ private:
+  ComponentHandle<TyreTracks> tracks_;
 };
 
 // What the ground under a wheel throws up.
@@ -41,6 +70,7 @@ class WheelEffects final : public Component {
   static constexpr double CrashGap = 1.0;    // s: one crash a second, as the hard hits count
 
   const Country* Land = nullptr;
+  ComponentHandle<TyreTracks> Tracks;
 
   void OnCreate() override;
   void OnFrame() override;

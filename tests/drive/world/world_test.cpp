@@ -447,6 +447,18 @@ TEST_F(WorldScene, WheelsSprayInMudAndWaterAndNotOnGrassAtRest) {
     EXPECT_TRUE(reached) << "the truck never had a wheel in it";
     EXPECT_GT(most, 0) << "nothing thrown up";
   }
+  const SceneObject* tracks = environment_->FindDescendant("TyreTracks");
+  ASSERT_NE(tracks, nullptr);
+  const int strips = tracks->GetComponent<TyreTracks>()->Strips();
+  EXPECT_GT(strips, 10) << "no tracks left in the mud and on the dirt";
+  // Each strip a tyre's width across, a short length along, lying on the ground.
+  const Mesh& mesh = *tracks->GetComponent<MeshRenderer>()->MeshData;
+  for (int i = 0; i < strips; ++i) {
+    const auto corner = [&](int k) { return mesh.Vertices[std::size_t(i * 4 + k)].Position; };
+    EXPECT_NEAR(glm::length(corner(1) - corner(0)), 0.28f, 0.1f);
+    EXPECT_LT(glm::length(corner(2) - corner(0)), 4.0f * TyreTracks::StripLength);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(corner(k).y, country.HeightAt({corner(k).x, corner(k).z}), 0.15f);
+  }
   // Standing on open grass, engine idling, foot on the brake: nothing.
   glm::vec2 open(0.0f);
   for (float x = -600.0f; x < 600.0f && open == glm::vec2(0.0f); x += 37.0f)
