@@ -187,7 +187,7 @@ void WheelEffects::Emit(int kind, int side, float rate, glm::vec3 localAt) {
 }
 
 void WheelEffects::OnFrame() {
-  const VehicleController* truck = Vehicle();
+  VehicleController* truck = Vehicle();
   if (!truck || !Land) return;
   const Transform& frame = Object().GetTransform();
   const float speed = truck->Speed();                                 // km/h
@@ -197,12 +197,15 @@ void WheelEffects::OnFrame() {
   std::array<float, 3> rates[2] = {};
   std::array<glm::vec3, 3> at[2] = {};
   for (int i = 0; i < int(truck->Wheels.size()) && i < 4; ++i) {
-    const WheelSettings& w = truck->Wheels[std::size_t(i)];
+    WheelSettings& w = truck->Wheels[std::size_t(i)];
     const SceneObject* visual = w.Visual.Get();
     const glm::vec3 centre = visual ? visual->GetTransform().Position() : frame.TransformPoint(w.Connection);
     const glm::vec3 bottom = centre - frame.Up() * w.Radius;
     const WheelSurface surface = grounded ? SurfaceAt(*Land, bottom) : WheelSurface::Grass;
     under_[std::size_t(i)] = surface;
+    // Mud takes the tyres in a little; they come up again over a second or so on firm ground.
+    const float sinkTarget = surface == WheelSurface::Mud ? MudSink : 0.0f;
+    w.Sink += (sinkTarget - w.Sink) * std::min(1.0f, 2.5f * float(GetEngine().Time().DeltaTime));
     if (TyreTracks* tracks = Tracks.Get()) {
       // Soft ground keeps the tread's mark; grass springs back and gravel shows none.
       const glm::vec2 xz(bottom.x, bottom.z);

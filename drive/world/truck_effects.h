@@ -68,6 +68,7 @@ class WheelEffects final : public Component {
   static constexpr float KnockSpeed = 1.5f;  // m/s against a light prop for its knock to sound
   static constexpr double KnockGap = 0.12;   // s between knocks, so a fence line is not a drum roll
   static constexpr double CrashGap = 1.0;    // s: one crash a second, as the hard hits count
+  static constexpr float MudSink = 0.08f;    // m the tyres sink into a mud patch
 
   const Country* Land = nullptr;
   ComponentHandle<TyreTracks> Tracks;

@@ -439,13 +439,23 @@ TEST_F(WorldScene, WheelsSprayInMudAndWaterAndNotOnGrassAtRest) {
     vehicle->SetInput(go);
     bool reached = false;
     int most = 0;
-    for (int i = 0; i < 600 && most == 0; ++i) {
+    float deepest = 0.0f;  // the most a tyre went below the ground
+    for (int i = 0; i < 600 && (most == 0 || i < 240); ++i) {
       Frames(1);
-      for (int w = 0; w < 4; ++w) reached = reached || effects->SurfaceUnder(w) == c.Surface;
+      for (int w = 0; w < 4; ++w) {
+        reached = reached || effects->SurfaceUnder(w) == c.Surface;
+        const WheelSettings& wheel = vehicle->Wheels[std::size_t(w)];
+        const glm::vec3 hub = wheel.Visual.Get()->GetTransform().Position();
+        deepest = std::max(deepest, country.HeightAt({hub.x, hub.z}) - (hub.y - wheel.Radius));
+      }
       if (reached) most = std::max(most, effects->LiveParticles());
     }
     EXPECT_TRUE(reached) << "the truck never had a wheel in it";
     EXPECT_GT(most, 0) << "nothing thrown up";
+    if (c.Surface == WheelSurface::Mud) {
+      EXPECT_GT(deepest, 0.04f) << "the tyres did not sink into the mud";
+      EXPECT_LT(deepest, 0.15f);
+    }
   }
   const SceneObject* tracks = environment_->FindDescendant("TyreTracks");
   ASSERT_NE(tracks, nullptr);
