@@ -77,7 +77,7 @@ void TyreTracks::OnCreate() {
   mesh_->Indices.reserve(std::size_t(MaxStrips) * 6);
   auto* renderer = Object().AddComponent<MeshRenderer>();
   renderer->MeshData = mesh_;
-  renderer->Surface.Color = {0.09f, 0.07f, 0.05f, 0.7f};
+  renderer->Surface.Color = {0.14f, 0.1f, 0.07f, 0.5f};
   renderer->Surface.Roughness = 1.0f;
   renderer->Surface.Transparent = true;
   renderer->CastShadows = false;
@@ -126,12 +126,85 @@ void TyreTracks::Press(int wheel, glm::vec3 ground, glm::vec3 across, float widt
   trail.LastAcross = across;
 }
 
+void GrassNearby::OnCreate() {
+  mesh_ = std::make_shared<Mesh>();
+  auto* renderer = Object().AddComponent<MeshRenderer>();
+  renderer->MeshData = mesh_;
+  renderer->Surface.Roughness = 0.95f;
+  renderer->CastShadows = false;
+}
+
+void GrassNearby::OnFrame() {
+  const VehicleController* truck = VehicleSceneManager::ActivePlayerVehicle(GetEngine());
+  if (!truck || !Land) return;
+  const Transform& t = truck->Object().GetTransform();
+  // A little ahead of the truck: the chase camera looks past it.
+  const glm::vec3 ahead = t.Position() + 8.0f * t.Forward();
+  const glm::vec2 at(ahead.x, ahead.z);
+  if (glm::length(at - centre_) > Radius / 3.0f) GrowAround(at);
+}
+
+void GrassNearby::GrowAround(glm::vec2 centre) {
+  centre_ = centre;
+  mesh_->Vertices.clear();
+  mesh_->Indices.clear();
+  tufts_ = 0;
+  // The same tufts at the same spot whenever the patch is grown: a grid fixed to the world,
+  // each cell's jitter and shape from its own coordinates.
+  const int cells = int(Radius / Spacing);
+  const int baseX = int(std::floor(centre.x / Spacing)), baseZ = int(std::floor(centre.y / Spacing));
+  for (int dz = -cells; dz <= cells; ++dz)
+    for (int dx = -cells; dx <= cells; ++dx) {
+      const int cx = baseX + dx, cz = baseZ + dz;
+      std::uint32_t h = std::uint32_t(cx) * 73856093u ^ std::uint32_t(cz) * 19349663u;
+      const auto unit = [&h] {
+        h ^= h << 13;
+        h ^= h >> 17;
+        h ^= h << 5;
+        return float(h & 0xFFFFu) / 65535.0f;
+      };
+      const glm::vec2 xz((float(cx) + unit()) * Spacing, (float(cz) + unit()) * Spacing);
+      if (glm::length(xz - centre) > Radius) continue;
+      if (Land->WaterLevelAt(xz) > -1e8f) continue;
+      const GroundCover cover = Land->CoverAt(xz, Land->NormalAt(xz).y);
+      if (cover.Mud + cover.Road + cover.Track + cover.Sand + cover.Rock > 0.2f) continue;
+      const float height = 0.3f + 0.35f * unit(), width = 0.28f + 0.16f * unit(), turn = 3.1416f * unit();
+      const float shade = 0.75f + 0.3f * unit();
+      const glm::vec4 root(0.2f * shade, 0.3f * shade, 0.1f * shade, 1.0f);
+      const glm::vec4 tip(0.36f * shade, 0.5f * shade, 0.2f * shade, 1.0f);
+      const glm::vec3 foot(xz.x, Land->HeightAt(xz) - 0.05f, xz.y);
+      const glm::vec3 lean(0.12f * (unit() - 0.5f), 0.0f, 0.12f * (unit() - 0.5f));
+      for (int blade = 0; blade < 2; ++blade) {
+        const float a = turn + 1.5708f * float(blade);
+        const glm::vec3 side = 0.5f * width * glm::vec3(std::cos(a), 0.0f, std::sin(a));
+        const std::uint32_t base = std::uint32_t(mesh_->Vertices.size());
+        const glm::vec3 up(0.0f, height, 0.0f);
+        // Lit like the ground under it, so a tuft never glows or goes black as the sun turns.
+        const glm::vec3 normal(0.0f, 1.0f, 0.0f);
+        mesh_->Vertices.push_back({foot - side, normal, root, {0.0f, 0.0f}});
+        mesh_->Vertices.push_back({foot + side, normal, root, {1.0f, 0.0f}});
+        // Narrowing to the tips, as a tuft of blades does.
+        mesh_->Vertices.push_back({foot - 0.15f * side + up + lean, normal, tip, {0.0f, 1.0f}});
+        mesh_->Vertices.push_back({foot + 0.15f * side + up + lean, normal, tip, {1.0f, 1.0f}});
+        // Both faces, seen from any side.
+        mesh_->Indices.insert(mesh_->Indices.end(),
+                              {base, base + 1, base + 2, base + 2, base + 1, base + 3, base, base + 2, base + 1, base + 2, base + 3, base + 1});
+      }
+      ++tufts_;
+    }
+  mesh_->ComputeBounds();
+  ++mesh_->Version;
+}
+
 void TruckEffects::OnCreate() {
   SceneObject* object = GetEngine().CreateObject("TyreTracks", &Object());
   tracks_ = object->AddComponent<TyreTracks>()->HandleAs<TyreTracks>();
+  SceneObject* grass = GetEngine().CreateObject("GrassNearby", &Object());
+  grass_ = grass->AddComponent<GrassNearby>()->HandleAs<GrassNearby>();
 }
 
 void TruckEffects::OnFrame() {
+  if (GrassNearby* grass = grass_.Get()) grass->Land = Land;
   VehicleController* truck = VehicleSceneManager::ActivePlayerVehicle(GetEngine());
   if (!truck || truck->Object().GetComponent<WheelEffects>()) return;
   auto* effects = truck->Object().AddComponent<WheelEffects>();

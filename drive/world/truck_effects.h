@@ -50,6 +50,26 @@ class TyreTracks final : public Component {
   MeshPtr mesh_;
 };
 
+// Tufts of grass on the open ground round the truck being driven, where the chase camera looks:
+// one merged mesh of crossed blades (one draw) for a disc about the truck, made again when the
+// truck has gone a third of the way to its edge. None on roads, tracks, mud, sand or water.
+class GrassNearby final : public Component {
+ public:
+  static constexpr float Radius = 30.0f;   // m about the middle of the patch
+  static constexpr float Spacing = 1.0f;   // m between tufts, jittered
+  const Country* Land = nullptr;
+
+  void OnCreate() override;
+  void OnFrame() override;
+  int Tufts() const { return tufts_; }
+  void GrowAround(glm::vec2 centre);
+
+ private:
+  MeshPtr mesh_;
+  glm::vec2 centre_{1e9f};
+  int tufts_ = 0;
+};
+
 class TruckEffects final : public Component {
  public:
   const Country* Land = nullptr;
@@ -58,6 +78,7 @@ class TruckEffects final : public Component {
 
  private:
   ComponentHandle<TyreTracks> tracks_;
+  ComponentHandle<GrassNearby> grass_;
 };
 
 // What the ground under a wheel throws up.

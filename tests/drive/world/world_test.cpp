@@ -488,6 +488,29 @@ TEST_F(WorldScene, WheelsSprayInMudAndWaterAndNotOnGrassAtRest) {
   EXPECT_EQ(effects->LiveParticles(), 0);
 }
 
+// Tufts of grass stand round the truck on open ground, and never on a road, a track or water.
+TEST_F(WorldScene, GrassGrowsRoundTheTruckOffTheRoads) {
+  const Country& country = *TheCountry();
+  SceneObject* truck = GetEngine().Instantiate(TruckResourcePath(1));
+  const RoadLine& road = country.Roads().Lines().front();
+  const glm::vec2 xz = road.PointAt(0.5f * road.Length());
+  truck->GetTransform().SetPosition({xz.x, country.HeightAt(xz) + 0.3f, xz.y});
+  Frames(3);
+  const SceneObject* grass = environment_->FindDescendant("GrassNearby");
+  ASSERT_NE(grass, nullptr);
+  EXPECT_GT(grass->GetComponent<GrassNearby>()->Tufts(), 300);
+  const Mesh& mesh = *grass->GetComponent<MeshRenderer>()->MeshData;
+  ASSERT_FALSE(mesh.Vertices.empty());
+  for (std::size_t i = 0; i < mesh.Vertices.size(); i += 4) {
+    const glm::vec3 foot = 0.5f * (mesh.Vertices[i].Position + mesh.Vertices[i + 1].Position);
+    const glm::vec2 at(foot.x, foot.z);
+    const GroundCover cover = country.CoverAt(at);
+    ASSERT_LT(cover.Road + cover.Track + cover.Mud, 0.5f) << "a tuft on the road at " << at.x << ", " << at.y;
+    ASSERT_LT(country.WaterLevelAt(at), -1e8f);
+    ASSERT_LT(glm::length(at - xz), GrassNearby::Radius + 12.0f);
+  }
+}
+
 TEST_F(WorldScene, ATruckPlacedOnARoadRestsOnTheGround) {
   const Country& country = *TheCountry();
   const RoadLine& road = country.Roads().Lines().front();
