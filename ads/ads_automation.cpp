@@ -3,16 +3,19 @@
 #include <ostream>
 
 #include "ads/ads_manager.h"
+#include "ads/ads_scene_types.h"
 #include "ads/feedback_more_games_generic_share_manager.h"
 #include "core/game_controller.h"
 #include "platform/ads_sdk/ads_sdk_automation.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/bridge/bridge_automation.h"
 #include "platform/bridge/url_opener.h"
+#include "platform/scene/scene_types.h"
 
 namespace dm {
 
 void RegisterAdsAutomation(AutomationDriver& driver) {
+  RegisterAdsSceneTypes();
   RegisterAdsSdkAutomation(driver);
   RegisterBridgeAutomation(driver);
 
@@ -29,15 +32,11 @@ void RegisterAdsAutomation(AutomationDriver& driver) {
   driver.RegisterQuery("outreach", [](const AutomationDriver::Arguments&) -> nlohmann::json {
     auto* m = FeedbackMoreGamesGenericShareManager::InstanceOrNull();
     if (!m) return {{"present", false}};
-    return {{"present", true},
-            {"FeedbackAndroidPackageName", m->FeedbackAndroidPackageName},
-            {"DeveloperPageLinkAndroid", m->DeveloperPageLinkAndroid},
-            {"GameTitleAndroid", m->GameTitleAndroid},
-            {"GameSubjectAndroid", m->GameSubjectAndroid},
-            {"GameMessageToShareAndroid", m->GameMessageToShareAndroid},
-            {"PrivacyPolicyWebLink", m->PrivacyPolicyWebLink},
-            {"FeedbackMailLink", m->FeedbackMailLink()},
-            {"JobItemsRequestMailLink", m->JobItemsRequestMailLink()}};
+    nlohmann::json j = FieldValues(*m);
+    j["present"] = true;
+    j["FeedbackMailLink"] = m->FeedbackMailLink();
+    j["JobItemsRequestMailLink"] = m->JobItemsRequestMailLink();
+    return j;
   });
 
   driver.RegisterCommand("ad-ask", "ad-ask PURPOSE   set the rewarded-advert purpose and ask for a video",

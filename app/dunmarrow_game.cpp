@@ -5,6 +5,8 @@
 #include "core/save_file.h"
 #include "core/truck_game_data_json.h"
 #include "platform/automation/automation_driver.h"
+#include "platform/scene/scene_automation.h"
+#include "platform/scene/scene_reload_key.h"
 #include "startup/startup_scenes.h"
 #ifdef DM_HAVE_TEST_DRIVE
 #include "tools/test_drive/test_drive_scene.h"
@@ -32,6 +34,7 @@ GameDescription DunmarrowGame() {
   game.Version = DM_VERSION;
   game.FirstScene = kWelcomeSceneName;
   game.RegisterScenes = [](Engine& engine) {
+    InstallSceneReloadKey(engine);
     RegisterStartupScenes(engine);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveScene(engine);
@@ -40,6 +43,7 @@ GameDescription DunmarrowGame() {
   };
   game.RegisterAutomation = [](AutomationDriver& driver) {
     RegisterAdsAutomation(driver);
+    RegisterSceneAutomation(driver);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveAutomation(driver);
     RegisterWorldPreviewAutomation(driver);

@@ -16,7 +16,6 @@ void SetActive(ObjectHandle handle, bool active) {
 GameLoading::GameLoading() {
   DefineSequence("TellAboutUs", [this](const std::any&) { return TellAboutUs(); });
   DefineSequence("LoadSceneCo", [this](const std::any&) { return LoadSceneCo(); });
-  DefineOperation("LetsGoOn", [this] { LetsGoOn(); });
 }
 
 void GameLoading::OnCreate() {

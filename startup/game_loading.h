@@ -21,7 +21,7 @@ class GameLoading : public Component {
 
   GameLoading();
   void OnCreate() override;
-  // Bound to the continue button.
+  // The continue button's operation (assets/scenes/game_loading.json).
   void LetsGoOn();
 
  private:

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/heightfield_collider.h"
+#include "platform/render/heightfield_terrain.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_components.h"
 
@@ -55,40 +56,27 @@ SceneObject* BuildTerrain(Engine& engine, const Country& country, SceneObject* p
   field->SetHeights(n, n, country.Heights());
   field->SetFriction(GroundFriction);
 
+  // The whole painted grid, handed to the chunked terrain, which cuts it into chunks with
+  // coarser levels for the distance and skirts against cracks between levels.
   const std::vector<GroundSample> paint = Paint(country);
   const std::vector<float>& heights = country.Heights();
-  SceneObject* chunks = engine.CreateObject("Chunks", parent);
-  const int perSide = (n - 1) / d.ChunkCells;
-  const TexturePtr detail = MakeGroundDetailMap();
-  for (int cz = 0; cz < perSide; ++cz)
-    for (int cx = 0; cx < perSide; ++cx) {
-      auto mesh = std::make_shared<Mesh>();
-      const int cells = d.ChunkCells, side = cells + 1;
-      mesh->Vertices.reserve(std::size_t(side) * std::size_t(side));
-      for (int z = 0; z < side; ++z)
-        for (int x = 0; x < side; ++x) {
-          const int gx = cx * cells + x, gz = cz * cells + z;
-          const std::size_t i = std::size_t(gz) * std::size_t(n) + std::size_t(gx);
-          const GroundSample& s = paint[i];
-          mesh->Vertices.push_back({{-half + d.Spacing * float(gx), heights[i], -half + d.Spacing * float(gz)}, s.Normal,
-                                    s.Colour, s.Detail});
-        }
-      mesh->Indices.reserve(std::size_t(cells) * std::size_t(cells) * 6);
-      for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x) {
-          // The same diagonal as the collider's triangles, so what is drawn is what is hit.
-          const auto v = [&](int ix, int iz) { return std::uint32_t(iz * side + ix); };
-          mesh->Indices.insert(mesh->Indices.end(), {v(x, z), v(x, z + 1), v(x + 1, z), v(x + 1, z), v(x, z + 1), v(x + 1, z + 1)});
-        }
-      mesh->ComputeBounds();
-      mesh->Version = 1;
-      SceneObject* chunk = engine.CreateObject("Chunk " + std::to_string(cx) + "," + std::to_string(cz), chunks);
-      auto* renderer = chunk->AddComponent<MeshRenderer>();
-      renderer->MeshData = std::move(mesh);
-      renderer->Surface.Roughness = 0.95f;
-      renderer->Surface.Detail = detail;
-      renderer->Surface.DetailScale = 0.5f;
+  Mesh grid;
+  grid.Vertices.reserve(paint.size());
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      const std::size_t i = std::size_t(z) * std::size_t(n) + std::size_t(x);
+      const GroundSample& s = paint[i];
+      grid.Vertices.push_back({{-half + d.Spacing * float(x), heights[i], -half + d.Spacing * float(z)}, s.Normal,
+                               s.Colour, s.Detail});
     }
+  HeightfieldTerrainSettings settings;
+  settings.ChunkCells = d.ChunkCells;
+  settings.CastShadows = true;  // hills shade the valleys when the sun is low
+  settings.Surface.Roughness = 0.95f;
+  settings.Surface.Detail = MakeGroundDetailMap();
+  settings.Surface.DetailScale = 0.5f;
+  SceneObject* chunks = engine.CreateObject("Chunks", parent);
+  HeightfieldTerrain::Build(engine, chunks, grid, n, n, settings);
   return terrain;
 }
 

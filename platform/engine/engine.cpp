@@ -356,7 +356,14 @@ void Engine::OnHierarchyDeactivated(SceneObject& object) {
 
 // ---------------------------------------------------------------- scenes and resources
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  preparers_.erase(name);
+  scenes_[std::move(name)] = std::move(builder);
+}
+void Engine::RegisterScene(std::string name, ScenePreparer prepare) {
+  scenes_[name] = SceneBuilder{};
+  preparers_[std::move(name)] = std::move(prepare);
+}
 bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
 void Engine::LoadScene(std::string_view name) {
@@ -375,16 +382,24 @@ bool Engine::LoadSceneNow(std::string_view name) {
     return false;
   }
   pendingScene_ = std::string(name);
-  PerformSceneLoad();
-  return true;
+  return PerformSceneLoad();
 }
 
-void Engine::PerformSceneLoad() {
+bool Engine::PerformSceneLoad() {
   sceneLoadPending_ = false;
   const std::string name = std::move(pendingScene_);
   pendingScene_.clear();
   auto it = scenes_.find(name);
-  if (it == scenes_.end()) return;
+  if (it == scenes_.end()) return false;
+  SceneBuilder builder = it->second;
+  if (auto prepare = preparers_.find(name); prepare != preparers_.end()) {
+    ScenePreparer preparer = prepare->second;
+    builder = preparer(*this);
+    if (!builder) {
+      Log::Error("engine", "cannot load scene \"" + name + "\": it has errors (above); the current scene stays");
+      return false;
+    }
+  }
   ForEachSystem([](EngineSystem& s) { s.SceneUnloading(); });
   FlushDestroys();
   const std::vector<ObjectHandle> roots = roots_;
@@ -394,13 +409,13 @@ void Engine::PerformSceneLoad() {
   activeScene_ = name;
   {
     BuildScope scope(*this);
-    SceneBuilder builder = it->second;
     builder(*this);
   }
   ForEachSystem([](EngineSystem& s) { s.SceneLoaded(); });
   // Building a scene is nobody's frame time: a slow build must not eat into the first real-time
   // wait of the new scene (an introduction line would be skipped), nor into its frame delta.
   lastClock_ = clock_.Now();
+  return true;
 }
 
 void Engine::RegisterResource(std::string path, ResourceBuilder builder) {

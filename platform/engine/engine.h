@@ -29,6 +29,9 @@ namespace dm {
 
 // Builds one scene's objects. It runs inside a build scope (see Engine::BuildScope).
 using SceneBuilder = std::function<void(Engine& engine)>;
+// Readies a scene before anything of the current one goes (a scene read from files checks
+// them here): the builder to run, or an empty one when the scene cannot load, having said why.
+using ScenePreparer = std::function<SceneBuilder(Engine& engine)>;
 // Builds one resource's object tree and returns its root.
 using ResourceBuilder = std::function<SceneObject*(Engine& engine)>;
 
@@ -111,6 +114,8 @@ class Engine {
 
   // ---- scenes
   void RegisterScene(std::string name, SceneBuilder builder);
+  // A scene whose builder is made at each load; a load it refuses changes nothing.
+  void RegisterScene(std::string name, ScenePreparer prepare);
   bool HasScene(std::string_view name) const;
   // Loads at the end of the frame. An unknown name logs an error and changes nothing.
   void LoadScene(std::string_view name);
@@ -202,7 +207,7 @@ class Engine {
   void FlushComponentRemovals();
   void CompactComponents();
   void FlushDestroys();
-  void PerformSceneLoad();
+  bool PerformSceneLoad();
   void RunFirstFrames();
   void RunSequences(SequencePhase phase);
   void RunDelayedCalls();
@@ -239,6 +244,7 @@ class Engine {
       std::make_shared<const std::vector<EngineSystem*>>();
   std::vector<std::unique_ptr<EngineSystem>> adoptedSystems_;
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::map<std::string, ScenePreparer, std::less<>> preparers_;
   std::map<std::string, ResourceBuilder, std::less<>> resources_;
   std::string activeScene_;
   std::string pendingScene_;

@@ -1,15 +1,21 @@
 #include "platform/render/scene_renderer.h"
 
-// One frame: collect the scene once; draw the sun's depth map around the main camera; then
-// each camera in Depth order: choose its lamps (local_lights.h), then opaque meshes instanced
-// by mesh, the sky behind them, the transparent ones back to front, the particles. Everything
-// lands in an offscreen frame (multisampled when anti-aliasing is on) that is resolved into
-// the window at the end, so the anti-aliasing can change at run time without touching the
-// window.
+// One frame: collect the scene once and pick each LodMeshRenderer's mesh by its distance from
+// the main camera; draw the sun's depth map around the main camera (only when the light, the
+// fitted box or a caster in it changed since the map was last drawn); then each camera in
+// Depth order: choose its lamps (local_lights.h), then opaque meshes instanced by mesh, near
+// ones first so the depth test spares later fragments, the sky behind them, the transparent
+// ones back to front, the particles. Each lit draw uses the shader variant without the lamp,
+// shadow and fog work the camera does not need, nor the detail map or waves its material lacks. Everything lands in an offscreen frame
+// (multisampled when anti-aliasing is on) that is resolved into the window at the end, so the
+// anti-aliasing can change at run time without touching the window.
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -20,6 +26,8 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_mesh_cache.h"
 #include "platform/render/local_lights.h"
+#include "platform/render/lod_mesh_renderer.h"
+#include "platform/render/pass_profiler.h"
 #include "platform/render/particle_pass.h"
 #include "platform/render/particle_simulation.h"
 #include "platform/render/prepare_timer.h"
@@ -145,13 +153,58 @@ class GpuTextureCache {
   std::map<const Texture*, Entry> entries_;
 };
 
+// The sample counts the context can give a colour renderbuffer, fewest first. Drivers may
+// round a count they lack up to one they have (two samples silently become four): asking
+// only for offered counts keeps the anti-aliasing what it says.
+std::vector<int> OfferedSampleCounts(bool embedded, int maxSamples) {
+  std::vector<int> counts;
+  if (embedded || epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+    GLint n = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &n);
+    if (n > 0) {
+      counts.resize(static_cast<std::size_t>(n));
+      glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, n, counts.data());
+    }
+  }
+  if (counts.empty())
+    for (int c = 2; c <= maxSamples; c *= 2) counts.push_back(c);
+  std::erase_if(counts, [](int c) { return c < 2; });
+  std::sort(counts.begin(), counts.end());
+  return counts;
+}
+
+// FNV-1a over bytes, for telling whether the shadow casters changed between frames.
+struct Fingerprint {
+  std::uint64_t Value = 1469598103934665603ull;
+  void Add(const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) Value = (Value ^ p[i]) * 1099511628211ull;
+  }
+  // Rounded so that a body resting on its suspension (moving by far less than a shadow
+  // texel) does not count as moved.
+  void Add(const glm::mat4& m, float step) {
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) {
+        const auto q = static_cast<std::int64_t>(std::llround(m[c][r] / step));
+        Add(&q, sizeof q);
+      }
+  }
+};
+
 }  // namespace
 
 struct SceneRenderer::Impl {
   bool Initialized = false;
   bool Embedded = false;
   int MaxSamples = 0;
-  GlProgram Lit, Shadow, Sky;
+  GlProgram Shadow, Sky;
+  std::array<std::unique_ptr<GlProgram>, Shaders::LitVariantCount> LitVariants;
+  std::array<bool, Shaders::LitVariantCount> LitFailed{};
+  PassProfiler Profiler;
+  std::vector<int> SampleCounts;
+  std::uint64_t ShadowFingerprint = 0;  // of what the shadow map last drew; 0 none
+  int ShadowRenders = 0;
+  glm::vec3 LodEye{0.0f};
   ParticlePass Particles;
   GLuint FrameBuffer = 0;     // the uniform buffer of the Frame block
   GLuint LampBuffer = 0;      // and of the LocalLights block
@@ -174,9 +227,11 @@ struct SceneRenderer::Impl {
   struct Draw {
     GpuMesh* Mesh;
     std::size_t Item;
-    float Key;  // distance for transparent sorting
-    GLuint Detail = 0;  // the material's detail map, 0 for none
+    float Key;  // squared distance from the eye; for opaque draws, that of the mesh's nearest
+    GLuint Detail = 0;     // the material's detail map, 0 for none
+    bool Ripples = false;  // the material's water waves
   };
+  std::unordered_map<const GpuMesh*, float> NearestOfMesh;
   std::vector<Draw> Draws;
   std::vector<GpuMesh*> ItemMeshes;  // per Scene.Items entry, resolved (and uploaded) once a frame
   std::vector<GLuint> ItemDetails;   // and its detail map
@@ -188,6 +243,7 @@ struct SceneRenderer::Impl {
   int ActiveSamples = 0;
   int ActiveShadowSize = 0;
   bool ReportedGlError = false;
+  std::string LitBuildError;
 
   bool Initialize(std::string* error);
   void Render(Engine& engine, glm::ivec2 size);
@@ -196,9 +252,47 @@ struct SceneRenderer::Impl {
   void RenderCamera(const Camera& camera, GLuint framebuffer, glm::ivec4 rect, const ParticleSimulation* simulation);
   void UploadFrame();
   void UploadLamps(const CameraView& view);
-  void DrawBatches(std::size_t first, std::size_t last);
+  // With a lit variant, each batch draws with it as the batch's material needs (detail map,
+  // waves); without one, with the program in use.
+  void DrawBatches(std::size_t first, std::size_t last, const Shaders::LitVariant* lit = nullptr);
+  GLuint LitProgram(const Shaders::LitVariant& variant);
+  void UseProgram(GLuint program);
+  GLuint CurrentProgram = 0;
   void RestoreState(glm::ivec2 size);
 };
+
+GLuint SceneRenderer::Impl::LitProgram(const Shaders::LitVariant& variant) {
+  const auto index = static_cast<std::size_t>(variant.Index());
+  const Shaders::LitVariant full;
+  if (LitFailed[index]) return variant.Index() == full.Index() ? 0 : LitProgram(full);
+  auto& slot = LitVariants[index];
+  if (slot) return slot->Id();
+  auto program = std::make_unique<GlProgram>();
+  std::string error;
+  if (!program->Build("lit", Shaders::LitVertex(), Shaders::LitFragment(variant), Embedded, &error)) {
+    LitBuildError = error;
+    LitFailed[index] = true;
+    // The full variant draws the same picture, only slower.
+    if (variant.Index() == full.Index()) return 0;
+    Log::Error("render", "a lit shader variant failed, using the full one from now on: " + error);
+    return LitProgram(full);
+  }
+  program->BindBlock("Frame", Shaders::FrameBlockBinding);
+  program->BindBlock("LocalLights", Shaders::LocalLightsBlockBinding);
+  program->BindSampler("uShadowMap", Shaders::ShadowMapUnit);
+  program->BindSampler("uDetail", Shaders::DetailUnit);
+  glUseProgram(0);
+  CurrentProgram = 0;
+  slot = std::move(program);
+  return slot->Id();
+}
+
+void SceneRenderer::Impl::UseProgram(GLuint program) {
+  if (program == CurrentProgram) return;
+  glUseProgram(program);
+  CurrentProgram = program;
+  Profiler.CountState();
+}
 
 bool SceneRenderer::Impl::Initialize(std::string* error) {
   Embedded = !epoxy_is_desktop_gl();
@@ -209,14 +303,16 @@ bool SceneRenderer::Impl::Initialize(std::string* error) {
                (Embedded ? "ES " : "") + std::to_string(version / 10) + "." + std::to_string(version % 10);
     return false;
   }
-  if (!Lit.Build("lit", Shaders::LitVertex(), Shaders::LitFragment(), Embedded, error)) return false;
+  // The variant with everything is built up front: the others are subsets of it, built when
+  // first needed.
+  if (!LitProgram(Shaders::LitVariant{})) {
+    if (error) *error = LitBuildError;
+    return false;
+  }
   if (!Shadow.Build("shadow", Shaders::ShadowVertex(), Shaders::ShadowFragment(), Embedded, error)) return false;
   if (!Sky.Build("sky", Shaders::SkyVertex(), Shaders::SkyFragment(), Embedded, error)) return false;
   if (!Particles.Initialize(Embedded, error)) return false;
-  for (const GlProgram* p : {&Lit, &Shadow, &Sky}) p->BindBlock("Frame", Shaders::FrameBlockBinding);
-  Lit.BindBlock("LocalLights", Shaders::LocalLightsBlockBinding);
-  Lit.BindSampler("uShadowMap", Shaders::ShadowMapUnit);
-  Lit.BindSampler("uDetail", Shaders::DetailUnit);
+  for (const GlProgram* p : {&Shadow, &Sky}) p->BindBlock("Frame", Shaders::FrameBlockBinding);
   glUseProgram(0);
   glGenBuffers(1, &FrameBuffer);
   glBindBuffer(GL_UNIFORM_BUFFER, FrameBuffer);
@@ -228,6 +324,8 @@ bool SceneRenderer::Impl::Initialize(std::string* error) {
   glGenBuffers(1, &InstanceBuffer);
   glGenVertexArrays(1, &EmptyVertexArray);
   glGetIntegerv(GL_MAX_SAMPLES, &MaxSamples);
+  SampleCounts = OfferedSampleCounts(Embedded, MaxSamples);
+  Profiler.Initialize(Embedded);
   Initialized = true;
   return true;
 }
@@ -267,9 +365,9 @@ void SceneRenderer::Impl::UploadLamps(const CameraView& view) {
   glBindBufferBase(GL_UNIFORM_BUFFER, Shaders::LocalLightsBlockBinding, LampBuffer);
 }
 
-// Draws Draws[first, last), merging neighbours that share a mesh and a detail map into one
-// instanced call.
-void SceneRenderer::Impl::DrawBatches(std::size_t first, std::size_t last) {
+// Draws Draws[first, last), merging neighbours that share a mesh, a detail map and waves into
+// one instanced call.
+void SceneRenderer::Impl::DrawBatches(std::size_t first, std::size_t last, const Shaders::LitVariant* lit) {
   if (first >= last) return;
   {
     PrepareTimer timer(PrepareMs);
@@ -286,11 +384,20 @@ void SceneRenderer::Impl::DrawBatches(std::size_t first, std::size_t last) {
   GLuint boundDetail = 0;
   while (begin < last) {
     std::size_t end = begin + 1;
-    while (end < last && Draws[end].Mesh == Draws[begin].Mesh && Draws[end].Detail == Draws[begin].Detail) ++end;
+    while (end < last && Draws[end].Mesh == Draws[begin].Mesh && Draws[end].Detail == Draws[begin].Detail &&
+           Draws[end].Ripples == Draws[begin].Ripples)
+      ++end;
+    if (lit) {
+      Shaders::LitVariant variant = *lit;
+      variant.Detail = Draws[begin].Detail != 0;
+      variant.Ripples = Draws[begin].Ripples;
+      UseProgram(LitProgram(variant));
+    }
     if (Draws[begin].Detail != boundDetail) {
       boundDetail = Draws[begin].Detail;
       glActiveTexture(GL_TEXTURE0 + Shaders::DetailUnit);
       glBindTexture(GL_TEXTURE_2D, boundDetail);
+      Profiler.CountState();
     }
     GpuMesh& mesh = *Draws[begin].Mesh;
     glBindVertexArray(mesh.VertexArray);
@@ -298,7 +405,10 @@ void SceneRenderer::Impl::DrawBatches(std::size_t first, std::size_t last) {
     const auto count = static_cast<GLsizei>(end - begin);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
     ++DrawCalls;
-    Triangles += static_cast<long long>(mesh.IndexCount / 3) * count;
+    const long long triangles = static_cast<long long>(mesh.IndexCount / 3) * count;
+    Triangles += triangles;
+    Profiler.CountState();  // the vertex array
+    Profiler.CountDraw(triangles);
     begin = end;
   }
   glBindVertexArray(0);
@@ -312,7 +422,10 @@ void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& li
   const ShadowQuality quality = QualitySettings::Shadows();
   Frame.ShadowParams = glm::vec4(0.0f);
   ActiveShadowSize = 0;
-  if (quality == ShadowQuality::Disable || !main || !light.CastsShadows) return;
+  if (quality == ShadowQuality::Disable || !main || !light.CastsShadows) {
+    ShadowFingerprint = 0;
+    return;
+  }
   const int mapSize = QualitySettings::ShadowMapSize();
   if (!SunShadow.Ensure(mapSize)) return;
   ActiveShadowSize = mapSize;
@@ -334,21 +447,45 @@ void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& li
                                  1.0f / static_cast<float>(mapSize));
   UploadFrame();
 
+  Fingerprint print;
   {
     PrepareTimer timer(PrepareMs);
     const Frustum lightBox(fit.ViewProjection);
+    // A caster smaller than a couple of texels leaves no shadow anyone could make out, and one
+    // wholly past the reach (plus its own size, for the length of its shadow) only shades
+    // ground where shadows have faded out.
+    const float smallest = 1.5f * fit.TexelWorldSize;
     Draws.clear();
     for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
       const RenderItem& item = Scene.Items[i];
       const MeshRenderer& r = *item.Renderer;
       if (!r.CastShadows || r.Surface.Transparent || r.Surface.Unlit) continue;
       if (!(item.LayerBit & main->CullingMask)) continue;
+      if (item.Radius < smallest) continue;
+      if (glm::length(item.Centre - view.Eye) - 3.0f * item.Radius > fit.Distance) continue;
       if (!lightBox.Sees(item.Centre, item.Radius)) continue;
       if (GpuMesh* mesh = ItemMeshes[i]) Draws.push_back({mesh, i, 0.0f});
     }
-    std::sort(Draws.begin(), Draws.end(), [](const Draw& a, const Draw& b) { return a.Mesh < b.Mesh; });
+    std::sort(Draws.begin(), Draws.end(), [](const Draw& a, const Draw& b) {
+      return a.Mesh != b.Mesh ? a.Mesh < b.Mesh : a.Item < b.Item;
+    });
+    // What the map would show: the light's box and every caster in it, each rounded to a
+    // fraction of a texel.
+    const float step = 0.05f * fit.TexelWorldSize;
+    print.Add(fit.ViewProjection, 1e-5f);
+    print.Add(&mapSize, sizeof mapSize);
+    for (const Draw& d : Draws) {
+      print.Add(&d.Mesh, sizeof d.Mesh);
+      print.Add(&d.Mesh->Version, sizeof d.Mesh->Version);
+      print.Add(Scene.Items[d.Item].World, step);
+    }
   }
+  if (print.Value == ShadowFingerprint) return;  // the map already shows this
+  ShadowFingerprint = print.Value;
+  ++ShadowRenders;
 
+  Profiler.Begin(RenderPass::Shadow);
+  Profiler.CountState(6);
   glBindFramebuffer(GL_FRAMEBUFFER, SunShadow.Framebuffer());
   glViewport(0, 0, mapSize, mapSize);
   glEnable(GL_DEPTH_TEST);
@@ -360,9 +497,10 @@ void SceneRenderer::Impl::RenderShadows(const Camera* main, const SceneLight& li
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.6f, 2.0f);
   glDisable(GL_CULL_FACE);  // planes and open meshes cast from both sides
-  glUseProgram(Shadow.Id());
+  UseProgram(Shadow.Id());
   DrawBatches(0, Draws.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
+  Profiler.End();
 }
 
 void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer, glm::ivec4 rect,
@@ -383,6 +521,8 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   UploadFrame();
   UploadLamps(v);
 
+  Profiler.Begin(RenderPass::Opaque);
+  Profiler.CountState(8);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(rect.x, rect.y, rect.z, rect.w);
   glScissor(rect.x, rect.y, rect.z, rect.w);
@@ -403,6 +543,11 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   {
   PrepareTimer timer(PrepareMs);
   const Frustum frustum(v.ViewProjection);
+  // Pixels per metre at unit distance (perspective) or anywhere (orthographic): what is
+  // smaller on screen than half a pixel across would only flicker in and out of the samples.
+  const float pixelsPerMetre =
+      camera.Orthographic ? static_cast<float>(rect.w) * 0.5f / std::max(camera.OrthographicSize, 1e-3f)
+                          : static_cast<float>(rect.w) * 0.5f * v.Projection[1][1];
   Draws.clear();
   for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
     const RenderItem& item = Scene.Items[i];
@@ -411,17 +556,44 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
     if (!mesh) continue;
     const bool transparent = item.Renderer->Surface.Transparent;
     const glm::vec3 d = item.Centre - v.Eye;
-    Draws.push_back({mesh, i, transparent ? glm::dot(d, d) : -1.0f, transparent ? 0u : ItemDetails[i]});
+    const float distance = camera.Orthographic ? 1.0f : glm::length(d);
+    if (item.Radius * pixelsPerMetre < 0.25f * distance) continue;
+    // Opaque keys are negative: the distance to the sphere's surface, so the ground under
+    // the camera counts as near however large its chunk.
+    const float surface = std::max(glm::length(d) - item.Radius, 0.0f);
+    Draws.push_back({mesh, i, transparent ? glm::dot(d, d) : -1.0f - surface, transparent ? 0u : ItemDetails[i],
+                     item.Renderer->Surface.Ripples > 0.0f});
     if (!transparent) ++opaqueCount;
   }
-  // Opaque first, grouped by mesh; then the transparent ones, farthest first.
+  // Opaque ones first, near to far so that the depth test spares what they hide, but meshes
+  // drawn several times kept together (one instanced call) at the place of their nearest
+  // copy; then the transparent ones, farthest first.
+  NearestOfMesh.clear();
+  for (const Draw& d : Draws)
+    if (d.Key < 0.0f) {
+      auto [entry, fresh] = NearestOfMesh.try_emplace(d.Mesh, d.Key);
+      if (!fresh) entry->second = std::max(entry->second, d.Key);
+    }
+  for (Draw& d : Draws)
+    if (d.Key < 0.0f) d.Key = NearestOfMesh[d.Mesh];
   std::sort(Draws.begin(), Draws.end(), [](const Draw& a, const Draw& b) {
     const bool at = a.Key >= 0.0f, bt = b.Key >= 0.0f;
     if (at != bt) return bt;
-    if (!at) return a.Detail != b.Detail ? a.Detail < b.Detail : a.Mesh < b.Mesh;
+    if (!at) {
+      if (a.Key != b.Key) return a.Key > b.Key;
+      if (a.Mesh != b.Mesh) return a.Mesh < b.Mesh;
+      if (a.Detail != b.Detail) return a.Detail < b.Detail;
+      if (a.Ripples != b.Ripples) return b.Ripples;
+      return a.Item < b.Item;
+    }
     return a.Key > b.Key;
   });
   }
+  // The work this camera's lit pixels need, and none they do not.
+  Shaders::LitVariant variant;
+  variant.ShadowMode = ActiveShadowSize ? static_cast<int>(Frame.ShadowParams.x + 0.5f) : 0;
+  variant.Lamps = !ChosenLights.empty();
+  variant.Fog = Frame.FogColor.w > 0.0f;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -429,40 +601,51 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  glUseProgram(Lit.Id());
-  DrawBatches(0, opaqueCount);
+  DrawBatches(0, opaqueCount, &variant);
+  Profiler.End();
 
   if (!camera.ClearDepthOnly) {
+    Profiler.Begin(RenderPass::Sky);
+    Profiler.CountState(5);
     // Behind everything already drawn: only the uncovered pixels run the sky's shader.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(Sky.Id());
+    UseProgram(Sky.Id());
     glBindVertexArray(EmptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++DrawCalls;
     ++Triangles;
+    Profiler.CountDraw(1);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    Profiler.End();
   }
 
   if (opaqueCount < Draws.size()) {
+    Profiler.Begin(RenderPass::Transparent);
+    Profiler.CountState(5);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    glUseProgram(Lit.Id());
-    DrawBatches(opaqueCount, Draws.size());
+    DrawBatches(opaqueCount, Draws.size(), &variant);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    Profiler.End();
   }
 
   if (simulation && !Scene.ParticleSystems.empty()) {
+    Profiler.Begin(RenderPass::Particles);
     const int calls = Particles.Draw(Scene, *simulation, v.Eye, camera.CullingMask);
+    CurrentProgram = 0;  // the particle pass picks its own
     PrepareMs += Particles.LastPrepareMilliseconds();
     DrawCalls += calls;
     Triangles += Particles.LastQuadCount() * 2;
+    Profiler.CountState(6 + calls);
+    for (int i = 0; i < calls; ++i) Profiler.CountDraw(i == 0 ? Particles.LastQuadCount() * 2 : 0);
+    Profiler.End();
   }
 }
 
@@ -477,6 +660,7 @@ void SceneRenderer::Impl::RestoreState(glm::ivec2 size) {
   glDepthFunc(GL_LESS);
   glFrontFace(GL_CCW);
   glUseProgram(0);
+  CurrentProgram = 0;
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glActiveTexture(GL_TEXTURE0);
@@ -485,6 +669,8 @@ void SceneRenderer::Impl::RestoreState(glm::ivec2 size) {
 
 void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
   const auto start = WallClock::now();
+  Profiler.EndFrame();  // the last one, with the interface drawn after it
+  CurrentProgram = 0;
   DrawCalls = 0;
   Triangles = 0;
   LampCount = 0;
@@ -500,11 +686,18 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
     Textures.Prune();
   }
   // Uploads (first sight of a mesh, or a new Version) happen here, outside the timed passes.
+  // Levels of detail follow the main camera, so every view of the frame shows the same ground.
+  const Camera* main = MainCamera();
+  if (main) LodEye = main->GetTransform().Position();
   ItemMeshes.resize(Scene.Items.size());
   ItemDetails.resize(Scene.Items.size());
   for (std::size_t i = 0; i < Scene.Items.size(); ++i) {
-    ItemMeshes[i] = Meshes.Get(Scene.Items[i].Renderer->MeshData);
-    ItemDetails[i] = Textures.Get(Scene.Items[i].Renderer->Surface.Detail);
+    const RenderItem& item = Scene.Items[i];
+    const MeshPtr* mesh = &item.Renderer->MeshData;
+    if (const auto* lod = dynamic_cast<const LodMeshRenderer*>(item.Renderer))
+      mesh = lod->MeshAt(std::max(glm::length(item.Centre - LodEye) - item.Radius, 0.0f));
+    ItemMeshes[i] = mesh ? Meshes.Get(*mesh) : nullptr;
+    ItemDetails[i] = Textures.Get(item.Renderer->Surface.Detail);
   }
 
   if (Scene.Cameras.empty()) {
@@ -526,19 +719,35 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
                                         QualitySettings::Current().SkyDetail, engine.Time().GameTime);
   FogDensity = Frame.FogColor.w;
   LampScale = LampAdaptation(Frame);
-  RenderShadows(MainCamera(), light, size);
+  RenderShadows(main, light, size);
 
-  ActiveSamples = std::min(QualitySettings::MsaaSamples(), MaxSamples);
-  if (ActiveSamples == 1) ActiveSamples = 0;
+  // The largest count the context offers up to the one asked for; when it offers none that
+  // small, its smallest, so anti-aliasing asked for is never silently dropped.
+  ActiveSamples = 0;
+  if (const int asked = QualitySettings::MsaaSamples(); asked > 1 && !SampleCounts.empty()) {
+    ActiveSamples = SampleCounts.front();
+    for (const int count : SampleCounts)
+      if (count <= asked) ActiveSamples = count;
+  }
   if (!MainTarget.EnsureRenderbuffers(size, ActiveSamples)) {
     RestoreState(size);
     return;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, MainTarget.Framebuffer());
-  glViewport(0, 0, size.x, size.y);
-  glDepthMask(GL_TRUE);
-  glClearColor(Frame.FogColor.r, Frame.FogColor.g, Frame.FogColor.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A first camera that fills the frame clears it itself; otherwise what no camera covers
+  // shows the fog colour.
+  bool coveredByFirst = false;
+  for (const Camera* camera : Scene.Cameras)
+    if (camera->TargetTexture.empty()) {
+      coveredByFirst = !camera->ClearDepthOnly && PixelRect(camera->Viewport, size) == glm::ivec4(0, 0, size.x, size.y);
+      break;
+    }
+  if (!coveredByFirst) {
+    glBindFramebuffer(GL_FRAMEBUFFER, MainTarget.Framebuffer());
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(Frame.FogColor.r, Frame.FogColor.g, Frame.FogColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   const ParticleSimulation* simulation = engine.GetSystem<ParticleSimulation>();
   for (const Camera* camera : Scene.Cameras) {
@@ -553,6 +762,8 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
     RenderTextures::Register(camera->TargetTexture, target->ColorTexture(), textureSize);
     RenderCamera(*camera, target->Framebuffer(), PixelRect(camera->Viewport, textureSize), simulation);
   }
+  Profiler.Begin(RenderPass::Resolve);
+  Profiler.CountState(3);
   if (Embedded && ActiveSamples > 0 && ResolveTarget.EnsureRenderbuffers(size, 0)) {
     // GLES resolves samples only between identical formats, and the window's is not ours to
     // choose: resolve into a plain RGBA8 buffer, then copy that across with conversion.
@@ -564,6 +775,7 @@ void SceneRenderer::Impl::Render(Engine& engine, glm::ivec2 size) {
     MainTarget.ResolveToDefault(size);
   }
   RestoreState(size);
+  Profiler.End();
 
   if (!ReportedGlError) {
     const GLenum error = glGetError();
@@ -619,6 +831,9 @@ void SceneRenderer::SetMeasureGpuWait(bool measure) { impl_->MeasureGpuWait = me
 double SceneRenderer::GpuWaitMilliseconds() const { return impl_->GpuWaitMs; }
 int SceneRenderer::LocalLightCount() const { return impl_->LampCount; }
 int SceneRenderer::MsaaSamples() const { return impl_->ActiveSamples; }
+PassProfiler& SceneRenderer::Profiler() { return impl_->Profiler; }
+int SceneRenderer::ShadowMapRenders() const { return impl_->ShadowRenders; }
+std::vector<int> SceneRenderer::SupportedSampleCounts() const { return impl_->SampleCounts; }
 int SceneRenderer::ShadowMapSize() const { return impl_->ActiveShadowSize; }
 bool SceneRenderer::IsEmbeddedContext() const { return impl_->Embedded; }
 

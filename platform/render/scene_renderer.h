@@ -18,12 +18,14 @@
 //     (texture unit 0 active). The interface drawer sets its own blend function.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 namespace dm {
 
 class Engine;
+class PassProfiler;
 
 class SceneRenderer {
  public:
@@ -52,6 +54,13 @@ class SceneRenderer {
   int MsaaSamples() const;             // 0 when off; clamped to what the context offers
   int ShadowMapSize() const;           // 0 when shadows are off
   bool IsEmbeddedContext() const;      // GLES rather than desktop GL
+  std::vector<int> SupportedSampleCounts() const;  // the multisample counts offered, fewest first
+  // How many times the sun's shadow map was drawn: it is kept while neither the light, the
+  // area it covers nor any caster in it changes.
+  int ShadowMapRenders() const;
+  // Pass-by-pass figures (pass_profiler.h). The interface drawer brackets its own pass with
+  // Begin(RenderPass::Interface) and End(); Render closes the previous frame.
+  PassProfiler& Profiler();
 
  private:
   struct Impl;

@@ -69,8 +69,8 @@ vec3 ToneMap(vec3 c) {
 }
 
 vec3 ApplyFog(vec3 color, vec3 worldPosition) {
-  float d = length(worldPosition - CameraPosition.xyz) * FogColor.w;
-  float visible = exp(-d * d);
+  vec3 d = (worldPosition - CameraPosition.xyz) * FogColor.w;
+  float visible = exp(-dot(d, d));
   return mix(FogColor.rgb, color, visible);
 }
 )GLSL";
@@ -105,8 +105,10 @@ void main() {
   float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
   vNormal = cofactor * aNormal * handedness;
   vWorldPosition = world.xyz;
-  vColor = aColor * iColor;
-  vEmissive = iEmissive;
+  // To linear light once a vertex rather than once a pixel (colours vary slowly over a mesh).
+  vec4 color = aColor * iColor;
+  vColor = vec4(ToLinear(color.rgb), color.a);
+  vEmissive = vec4(ToLinear(iEmissive.rgb), iEmissive.w);
   vParams = iParams;
   vUv = aUv;
   gl_Position = ViewProjection * world;
@@ -115,7 +117,9 @@ void main() {
 
 const char* const LitFragmentBody = R"GLSL(
 uniform sampler2DShadow uShadowMap;
+#if DETAIL
 uniform sampler2D uDetail;
+#endif
 
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -125,6 +129,7 @@ in vec4 vParams;
 in vec2 vUv;
 out vec4 FragColor;
 
+#if DETAIL
 // The detail map's three patterns mixed by the mesh's shares, at two scales; 1 on average.
 float Detail() {
   vec2 p = vWorldPosition.xz * vParams.z;
@@ -136,13 +141,19 @@ float Detail() {
   float fade = 1.0 - smoothstep(60.0, 220.0, length(vWorldPosition - CameraPosition.xyz));
   return mix(1.0, 0.35 + 1.3 * d, fade);
 }
+#endif
 
-const vec2 Poisson[12] = vec2[12](
-  vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
-  vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
-  vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
+#if SHADOW_MODE == 2
+const vec2 Ring[8] = vec2[8](vec2(-0.4, -0.9), vec2(0.9, -0.4), vec2(0.4, 0.9), vec2(-0.9, 0.4),
+                             vec2(-1.3, -1.3), vec2(1.3, -1.3), vec2(1.3, 1.3), vec2(-1.3, 1.3));
+#endif
 
 float SunShadow(vec3 n, float nDotL) {
+#if SHADOW_MODE == 0
+  return 1.0;
+#else
+  // The variant with soft shadows also stands in for the others (should one fail to build):
+  // it still obeys the frame's mode.
   if (ShadowParams.x < 0.5 || vParams.y < 0.5) return 1.0;
   // Normal offset: step off the surface by about a texel (more where the light grazes it) so
   // a face never shadows itself, without pushing the shadow away from its caster.
@@ -151,38 +162,55 @@ float SunShadow(vec3 n, float nDotL) {
   vec4 ls = LightViewProjection * vec4(p, 1.0);
   vec3 uvz = ls.xyz * 0.5 + 0.5;
   if (uvz.x <= 0.0 || uvz.x >= 1.0 || uvz.y <= 0.0 || uvz.y >= 1.0 || uvz.z >= 1.0) return 1.0;
+  // Shadows fade out before the edge of the area the map covers.
+  vec3 toCamera = vWorldPosition - CameraPosition.xyz;
+  float distanceSquared = dot(toCamera, toCamera);
+  float reach = ShadowParams.z;
+  if (distanceSquared >= reach * reach) return 1.0;
+#if SHADOW_MODE == 1
+  float lit = texture(uShadowMap, uvz);
+#else
+  // Eight bilinear comparisons on two rings (each tap a 2x2-texel filter of its own): as soft
+  // an edge as a wide disc of taps, with no stair of the map's texels left along it, for
+  // two thirds less lookups.
   float lit;
   if (ShadowParams.x < 1.5) {
     lit = texture(uShadowMap, uvz);
   } else {
+    vec2 t = ShadowParams.ww;
     float sum = 0.0;
-    float radius = 1.8 * ShadowParams.w;
-    for (int i = 0; i < 12; ++i) sum += texture(uShadowMap, vec3(uvz.xy + Poisson[i] * radius, uvz.z));
-    lit = sum / 12.0;
+    for (int i = 0; i < 8; ++i) sum += texture(uShadowMap, vec3(uvz.xy + Ring[i] * t, uvz.z));
+    lit = sum * 0.125;
   }
-  // Shadows fade out before the edge of the area the map covers.
-  float distanceToCamera = length(vWorldPosition - CameraPosition.xyz);
-  float fade = smoothstep(0.8 * ShadowParams.z, ShadowParams.z, distanceToCamera);
+#endif
+  float fade = smoothstep(0.8 * reach, reach, sqrt(distanceSquared));
   return mix(lit, 1.0, fade);
+#endif
 }
 
 // Normalised Blinn-Phong with Schlick's Fresnel, for the sun and the lamps alike.
 float Specular(vec3 n, vec3 l, vec3 v, float shininess, float roughness) {
   vec3 h = normalize(l + v);
-  float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+  float x = 1.0 - max(dot(h, v), 0.0);
+  float x2 = x * x;
+  float fresnel = 0.04 + 0.96 * (x2 * x2 * x);
   return fresnel * pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * (1.0 - roughness);
 }
 
 void main() {
-  vec3 albedo = ToLinear(vColor.rgb);
+  vec3 albedo = vColor.rgb;
+#if DETAIL
+  // The full variant stands in for every material, so it still asks whether this one has a map.
   if (vParams.z > 0.0) albedo *= Detail();
-  vec3 emissive = ToLinear(vEmissive.rgb);
+#endif
+  vec3 emissive = vEmissive.rgb;
   vec3 color;
   if (vEmissive.w > 0.5) {
     color = albedo + emissive;
   } else {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#if RIPPLES
     if (vParams.w > 0.0) {
       // Two trains of small waves crossing, drifting with the seconds.
       vec2 p = vWorldPosition.xz;
@@ -191,6 +219,7 @@ void main() {
                         sin(p.y * 0.8 - p.x * 0.3 - t * 1.3) + 0.6 * sin(p.y * 0.41 + p.x * 0.29 + t * 0.9));
       n = normalize(n + vParams.w * vec3(slope.x, 0.0, slope.y));
     }
+#endif
     vec3 l = SunDirection.xyz;
     vec3 v = normalize(CameraPosition.xyz - vWorldPosition);
     float wet = Misc.x;
@@ -203,6 +232,7 @@ void main() {
     float specular = Specular(n, l, v, shininess, roughness);
     vec3 direct = SunColor.rgb * nDotL * shadow;
     vec3 lamps = vec3(0.0), lampGloss = vec3(0.0);
+#if LAMPS
     int lampCount = int(LightCount.x);
     for (int i = 0; i < MAX_LOCAL_LIGHTS; ++i) {
       if (i >= lampCount) break;
@@ -211,9 +241,12 @@ void main() {
       lamps += received;
       lampGloss += received * Specular(n, toLamp, v, shininess, roughness);
     }
+#endif
     color = albedo * (ambient + direct + lamps) + direct * specular + lampGloss + emissive;
   }
+#if FOG
   color = ApplyFog(color, vWorldPosition);
+#endif
   // Unlit surfaces show their colour as picked (markers, screens, backdrops): no tone curve.
   vec3 encoded = vEmissive.w > 0.5 ? pow(color, vec3(1.0 / 2.2)) : ToneMap(color);
   FragColor = vec4(encoded, vColor.a);
@@ -239,17 +272,22 @@ void main() { FragColor = vec4(1.0); }
 )GLSL";
 
 const char* const SkyVertexBody = R"GLSL(
-out vec2 vNdc;
+out vec3 vRay;
 void main() {
   // One triangle covering the screen, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The view ray from the near to the far plane. Under a perspective or orthographic
+  // projection the unprojected points' w does not vary across the screen, so the ray is
+  // linear in screen position: worked out at the corners, interpolated exactly between.
+  vec4 a = InverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 b = InverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )GLSL";
 
 const char* const SkyFragmentBody = R"GLSL(
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 FragColor;
 
 float Hash(vec2 p) {
@@ -283,9 +321,7 @@ float Clouds(vec2 p) {
 }
 
 void main() {
-  vec4 a = InverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = InverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vRay);
   float h = dir.y;
   float detail = CloudColor.w;
 
@@ -423,10 +459,16 @@ std::string ComposeLit(const char* body) {
 }  // namespace
 
 std::string LitVertex() { return Compose(LitVertexBody); }
-std::string LitFragment() { return ComposeLit(LitFragmentBody); }
+std::string LitFragment(const LitVariant& variant) {
+  const std::string defines = "#define SHADOW_MODE " + std::to_string(variant.ShadowMode) + "\n#define LAMPS " +
+                              (variant.Lamps ? "1" : "0") + "\n#define FOG " + (variant.Fog ? "1" : "0") +
+                              "\n#define DETAIL " + (variant.Detail ? "1" : "0") + "\n#define RIPPLES " +
+                              (variant.Ripples ? "1" : "0") + "\n";
+  return defines + ComposeLit(LitFragmentBody);
+}
 std::string ShadowVertex() { return std::string(FrameBlock) + ShadowVertexBody; }
 std::string ShadowFragment() { return ShadowFragmentBody; }
-std::string SkyVertex() { return SkyVertexBody; }
+std::string SkyVertex() { return std::string(FrameBlock) + SkyVertexBody; }
 std::string SkyFragment() { return Compose(SkyFragmentBody); }
 std::string ParticleVertex() { return ComposeLit(ParticleVertexBody); }
 std::string ParticleFragment() { return Compose(ParticleFragmentBody); }

@@ -8,7 +8,22 @@ namespace dm::Shaders {
 
 // Each function returns a whole shader body (the frame block and shared helpers included).
 std::string LitVertex();
-std::string LitFragment();
+// The lit fragment shader carries only the work a camera's frame needs: a software or phone
+// GPU pays for a lamp loop or shadow lookup per pixel even when it does nothing.
+// Materials pick the last two: only the ground pays for its detail map, only water for its
+// waves.
+struct LitVariant {
+  int ShadowMode = 2;    // 0 none, 1 hard, 2 soft
+  bool Lamps = true;     // point and spot lights
+  bool Fog = true;
+  bool Detail = true;    // Material::Detail
+  bool Ripples = true;   // Material::Ripples
+  int Index() const {
+    return ShadowMode * 16 + (Detail ? 8 : 0) + (Ripples ? 4 : 0) + (Lamps ? 2 : 0) + (Fog ? 1 : 0);
+  }
+};
+constexpr int LitVariantCount = 48;
+std::string LitFragment(const LitVariant& variant = {});
 std::string ShadowVertex();
 std::string ShadowFragment();
 std::string SkyVertex();

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <stdexcept>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -10,6 +12,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/host/frame_runner.h"
+#include "platform/render/pass_profiler.h"
+#include "platform/render/prepare_timer.h"
+#include "platform/render/quality_settings.h"
 #include "platform/window/input_names.h"
 #include "platform/window/sdl_window.h"
 #include "platform/window/window_input.h"
@@ -136,6 +141,74 @@ nlohmann::json UiJson(const WindowCommandParts& parts) {
           {"sceneRenderer", parts.Drawing.SceneReady()}};
 }
 
+// `print render [FRAMES] [queries|finish]`: runs FRAMES frames (30 unless given) with the pass
+// profiler on and reports each pass's average per frame.
+nlohmann::json RenderProfileJson(const WindowCommandParts& parts, FrameRunner& runner, const Arguments& args) {
+  int frames = 30;
+  PassProfiler::Method method = PassProfiler::Method::TimerQueries;
+  for (const std::string& arg : args) {
+    if (arg == "finish") {
+      method = PassProfiler::Method::FinishedPasses;
+    } else if (arg == "queries") {
+      method = PassProfiler::Method::TimerQueries;
+    } else {
+      try {
+        std::size_t used = 0;
+        frames = std::stoi(arg, &used);
+        if (used != arg.size() || frames < 1 || frames > 10000) throw std::invalid_argument(arg);
+      } catch (...) {
+        return {{"error", "usage: print render [FRAMES 1..10000] [queries|finish], not \"" + arg + "\""}};
+      }
+    }
+  }
+  if (!parts.Drawing.SceneReady()) return {{"error", "the 3D view is off"}};
+  SceneRenderer& scene = parts.Drawing.Scene();
+  PassProfiler& profiler = scene.Profiler();
+  runner.RunOneFrame();  // so a frame started before profiling is not half counted
+  profiler.Start(method);
+  double prepare = 0.0, submit = 0.0, game = 0.0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames && !runner.QuitRequested(); ++i) {
+    const double before = ThreadMilliseconds();
+    runner.RunOneFrame();
+    // The game's own CPU: the whole frame on this thread but the drawing's GL calls (the
+    // renderer's own preparation counts; the buffer swap stays in, so this errs high).
+    game += ThreadMilliseconds() - before - parts.Drawing.RenderThreadMilliseconds() + scene.PrepareMilliseconds();
+    prepare += scene.PrepareMilliseconds();
+    submit += scene.SubmitMilliseconds();
+  }
+  const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  runner.RunOneFrame();  // closes the last profiled frame (its interface pass)
+  profiler.Stop();
+  const FrameProfile& totals = profiler.Totals();
+  const double n = std::max(totals.Frames, 1);
+  nlohmann::json passes = nlohmann::json::array();
+  double gpu = 0.0;
+  for (int i = 0; i < RenderPassCount; ++i) {
+    const PassFigures& p = totals.Passes[static_cast<std::size_t>(i)];
+    gpu += p.GpuMilliseconds / n;
+    passes.push_back({{"pass", RenderPassName(static_cast<RenderPass>(i))},
+                      {"gpuMs", std::round(p.GpuMilliseconds / n * 1000.0) / 1000.0},
+                      {"cpuMs", std::round(p.CpuMilliseconds / n * 1000.0) / 1000.0},
+                      {"triangles", std::llround(static_cast<double>(p.Triangles) / n)},
+                      {"drawCalls", std::llround(static_cast<double>(p.DrawCalls) / n)},
+                      {"stateChanges", std::llround(static_cast<double>(p.StateChanges) / n)}});
+  }
+  return {{"method", profiler.CurrentMethod() == PassProfiler::Method::TimerQueries ? "timer queries" : "finished passes"},
+          {"frames", totals.Frames},
+          {"qualityLevel", QualitySettings::GetQualityLevel()},
+          {"msaa", scene.MsaaSamples()},
+          {"offeredSampleCounts", scene.SupportedSampleCounts()},
+          {"shadowMap", scene.ShadowMapSize()},
+          {"shadowMapRenders", scene.ShadowMapRenders()},
+          {"gpuMsPerFrame", std::round(gpu * 1000.0) / 1000.0},
+          {"wallMsPerFrame", std::round(wall / std::max(frames, 1) * 1000.0) / 1000.0},
+          {"renderPrepareMsPerFrame", std::round(prepare / std::max(frames, 1) * 1000.0) / 1000.0},
+          {"gameCpuMsPerFrame", std::round(game / std::max(frames, 1) * 1000.0) / 1000.0},
+          {"renderSubmitMsPerFrame", std::round(submit / std::max(frames, 1) * 1000.0) / 1000.0},
+          {"passes", passes}};
+}
+
 }  // namespace
 
 void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& parts) {
@@ -242,13 +315,7 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
                          });
 
   driver.RegisterQuery("ui", [parts](const Arguments&) { return UiJson(parts); });
-  driver.RegisterQuery("render", [parts](const Arguments&) {
-    const SceneRenderer& scene = parts.Drawing.Scene();
-    return nlohmann::json{{"drawCalls", scene.DrawCalls()},
-                          {"triangles", scene.Triangles()},
-                          {"submitMs", std::round(scene.SubmitMilliseconds() * 100.0) / 100.0},
-                          {"prepareMs", std::round(scene.PrepareMilliseconds() * 100.0) / 100.0}};
-  });
+  driver.RegisterQuery("render", [parts, &runner](const Arguments& args) { return RenderProfileJson(parts, runner, args); });
 }
 
 }  // namespace dm

@@ -34,6 +34,9 @@ class WindowRenderSystem final : public EngineSystem {
   UiRenderer& Ui() { return ui_; }
   const SceneRenderer& Scene() const { return scene_; }
   bool SceneReady() const { return sceneReady_; }
+  SceneRenderer& Scene() { return scene_; }
+  // This thread's CPU time in the last Render, GL driver work included, in milliseconds.
+  double RenderThreadMilliseconds() const { return renderThreadMs_; }
 
  private:
   struct Request {
@@ -45,6 +48,7 @@ class WindowRenderSystem final : public EngineSystem {
   SceneRenderer scene_;
   UiRenderer ui_;
   bool sceneReady_ = false;
+  double renderThreadMs_ = 0.0;
   const FocusNavigator* focus_ = nullptr;
   std::vector<Request> requests_;
 };

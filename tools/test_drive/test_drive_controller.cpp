@@ -15,6 +15,7 @@
 #include "tools/test_drive/test_drive_layout.h"
 #include "tools/test_drive/test_drive_terrain.h"
 #include "drive/world/world_country.h"
+#include "tools/test_drive/test_drive_world.h"
 
 namespace dm {
 namespace {
@@ -47,6 +48,14 @@ void PlaceTruckOnGround(SceneObject& truck, const TestDriveTerrain& terrain, glm
 
 void PlaceTruckOnGround(SceneObject& truck, const World::Country& country, glm::vec2 xz, float headingDegrees) {
   StandAt(truck, {xz.x, country.HeightAt(xz), xz.y}, country.NormalAt(xz), headingDegrees);
+}
+
+void TestDriveController::OnCreate() {
+  if (const TestDriveWorld* world = Generated.Get()) {
+    Truck = world->Truck;
+    Camera = world->Camera;
+    Terrain = world->Terrain;
+  }
 }
 
 VehicleController* TestDriveController::TruckController() const {

@@ -27,6 +27,7 @@ namespace dm {
 
 class SceneObject;
 class TestDriveTerrain;
+class TestDriveWorld;
 namespace World {
 class Country;
 }
@@ -49,6 +50,9 @@ class TestDriveController final : public Component {
   static constexpr int Day = 1;
   static constexpr std::array<std::string_view, 8> Keys{"F1", "F2", "F3", "C", "E", "L", "M", "R"};
 
+  // What the world generator made; the truck, camera and ground are taken from it when the
+  // controller is created.
+  ComponentHandle<TestDriveWorld> Generated;
   ObjectHandle Truck;
   ComponentHandle<VehicleCamera> Camera;
   std::shared_ptr<const TestDriveTerrain> Terrain;
@@ -79,6 +83,7 @@ class TestDriveController final : public Component {
   // Where the truck was last placed (the start, at first).
   glm::vec3 PlacedAt() const { return placedAt_; }
 
+  void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
 

@@ -27,7 +27,9 @@ class TestDriveHud final : public Component {
   void OnFrame() override;
 };
 
-// Builds "Help" and "Status" under the canvas and the HUD that fills the status in.
+// Builds "Help" and "Status" under the canvas and the HUD that fills the status in, for the
+// world preview, which is still built in code (the test drive lays the same out in
+// assets/scenes/test_drive.json).
 TestDriveHud* BuildTestDriveHud(SceneObject* canvas, TestDriveController* controller);
 
 }  // namespace dm

@@ -1,11 +1,14 @@
 #include "tools/test_drive/test_drive_scene.h"
 
 #include <memory>
+#include <mutex>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
-#include "platform/engine/ui_factory.h"
+#include "platform/scene/scene_files.h"
+#include "platform/scene/scene_types.h"
 #include "platform/sky/sky_system.h"
 #include "platform/vehicle/truck_builder.h"
 #include "platform/vehicle/truck_catalog.h"
@@ -16,6 +19,7 @@
 #include "tools/test_drive/test_drive_layout.h"
 #include "tools/test_drive/test_drive_props.h"
 #include "tools/test_drive/test_drive_terrain.h"
+#include "tools/test_drive/test_drive_world.h"
 
 namespace dm {
 namespace {
@@ -31,9 +35,8 @@ SceneObject* SpawnTruck(Engine& engine, const TestDriveTerrain& terrain) {
   return truck;
 }
 
-}  // namespace
-
-void BuildTestDriveScene(Engine& engine) {
+// The ground with everything on it, the truck at the start, the chase camera and the sky.
+void BuildWorld(Engine& engine) {
   auto terrain = std::make_shared<const TestDriveTerrain>();
   terrain->Build(engine);
   BuildTestDriveRocks(engine, *terrain);
@@ -60,16 +63,44 @@ void BuildTestDriveScene(Engine& engine) {
   sky.AssignPlayer(truck);
   sky.AssignCamera(camera->CameraComponent());
 
-  SceneObject* canvas = Ui::CreateCanvas(engine, "Canvas");
-  VehicleMobileControls::Create(Ui::CreateStretched(canvas, "Controls"));
-
-  auto* controller = engine.CreateObject("TestDrive")->AddComponent<TestDriveController>();
-  if (truck) controller->Truck = truck->Handle();
-  controller->Camera = camera->HandleAs<VehicleCamera>();
-  controller->Terrain = terrain;
-  BuildTestDriveHud(canvas, controller);
+  auto* world = engine.CreateObject("TestDriveWorld")->AddComponent<TestDriveWorld>();
+  if (truck) world->Truck = truck->Handle();
+  world->Camera = camera->HandleAs<VehicleCamera>();
+  world->Terrain = terrain;
 }
 
-void RegisterTestDriveScene(Engine& engine) { engine.RegisterScene(std::string(kTestDriveSceneName), BuildTestDriveScene); }
+}  // namespace
+
+void RegisterTestDriveSceneTypes() {
+  RegisterPlatformSceneTypes();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SceneTypes& types = SceneTypes::Shared();
+    types.Define<TestDriveWorld>("TestDriveWorld");
+    types.Define<TestDriveController>("TestDriveController")
+        .Ref("Generated", &TestDriveController::Generated)
+        .Operation("CycleWeather", &TestDriveController::CycleWeather)
+        .Operation("CycleTimeOfDay", &TestDriveController::CycleTimeOfDay)
+        .Operation("CycleCamera", &TestDriveController::CycleCamera)
+        .Operation("ToggleEngine", &TestDriveController::ToggleEngine)
+        .Operation("ToggleHeadlights", &TestDriveController::ToggleHeadlights)
+        .Operation("CycleQuality", &TestDriveController::CycleQuality)
+        .Operation("CycleTouchSteering", &TestDriveController::CycleTouchSteering)
+        .Operation("ResetTruck", &TestDriveController::ResetTruck);
+    types.Define<TestDriveHud>("TestDriveHud")
+        .Ref("Status", &TestDriveHud::Status)
+        .Ref("Controller", &TestDriveHud::Controller);
+    types.AddGenerator({"TestDriveWorld", {}, {"TestDriveWorld", "Terrain"},
+                        [](Engine& engine, SceneObject*, const SceneJson&) { BuildWorld(engine); }});
+    types.AddGenerator({"VehicleMobileControls", {}, {}, [](Engine&, SceneObject* parent, const SceneJson&) {
+                          if (parent) VehicleMobileControls::Create(parent);
+                        }});
+  });
+}
+
+void RegisterTestDriveScene(Engine& engine) {
+  RegisterTestDriveSceneTypes();
+  RegisterSceneFile(engine, std::string(kTestDriveSceneName), "test_drive.json");
+}
 
 }  // namespace dm

@@ -12,11 +12,10 @@ class Engine;
 
 inline constexpr std::string_view kTestDriveSceneName = "TestDrive";
 
-// Registers the scene "TestDrive". Trucks come from the resources "Vehicles/Vehicle (N)":
+// Registers the scene "TestDrive" (assets/scenes/test_drive.json). Trucks come from the resources "Vehicles/Vehicle (N)":
 // when the scene loads and the game has registered none, the garage's default trucks are
 // registered then.
 void RegisterTestDriveScene(Engine& engine);
-void BuildTestDriveScene(Engine& engine);
 
 // The test drive's automation, for scripts in the window and headless:
 //   drive THROTTLE STEER SECONDS [BRAKE]  hold the active truck's pedals and wheel that long

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/heightfield_collider.h"
+#include "platform/render/heightfield_terrain.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_components.h"
 #include "tools/test_drive/test_drive_layout.h"
@@ -188,9 +189,9 @@ SceneObject* TestDriveTerrain::Build(Engine& engine) const {
   }
   SceneObject* visual = engine.CreateObject("TerrainMesh", terrain);
   visual->GetTransform().SetLocalPosition({TerrainHalfSize, 0.0f, TerrainHalfSize});
-  auto* renderer = visual->AddComponent<MeshRenderer>();
-  renderer->MeshData = mesh;
-  renderer->Surface.Roughness = 0.95f;
+  HeightfieldTerrainSettings settings;
+  settings.Surface.Roughness = 0.95f;
+  HeightfieldTerrain::Build(engine, visual, *mesh, TerrainSamples, TerrainSamples, settings);
   return terrain;
 }
 

@@ -31,7 +31,8 @@ class TestDriveTerrain {
   // How much of the mud a point is in: 1 inside the patch, fading to 0 at its soft edge.
   static float MudWeight(glm::vec2 xz);
 
-  // The object "Terrain" (the collider, at the grid's corner) with its child "TerrainMesh".
+  // The object "Terrain" (the collider, at the grid's corner) with its child "TerrainMesh",
+  // whose children are the drawn chunks (heightfield_terrain.h).
   SceneObject* Build(Engine& engine) const;
 
  private:

@@ -277,9 +277,14 @@ TEST(RendererOnEmbeddedGl, TheShadersBuildAsGles3) {
   SimulatedClock clock;
   Engine engine(clock);
   BuildReferenceYard(engine);
-  renderer.Render(engine, gl.Size());
-  EXPECT_GT(renderer.DrawCalls(), 2);
+  // Levels without shadows, with hard and with soft ones: each its own variant of the shader.
+  for (const int level : {0, 1, 3}) {
+    QualitySettings::SetQualityLevel(level, true);
+    renderer.Render(engine, gl.Size());
+    EXPECT_GT(renderer.DrawCalls(), 2) << "level " << level;
+  }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  QualitySettings::ResetToDefaults();
   engine.Shutdown();
 }
 

@@ -20,6 +20,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/platform_services.h"
 #include "platform/engine/ui_factory.h"
+#include "platform/engine/scene_object.h"
+#include "platform/render/render_components.h"
 #include "platform/render/render_textures.h"
 #include "platform/window/window_host.h"
 #include "tests/platform/window/xvfb_display.h"
@@ -290,6 +292,33 @@ TEST_F(WindowTest, AnImageShowsTheRenderTextureItNames) {
   EXPECT_TRUE(Near(after.At(1140, 80), {240, 220, 20}));
   EXPECT_TRUE(Near(after.At(1140, 200), {20, 40, 230}));
   EXPECT_TRUE(Near(after.At(1045, 45), Bytes(kBackground)));
+}
+
+TEST_F(WindowTest, PrintRenderProfilesEveryPassOfTheFrame) {
+  extraContent = [](Engine& engine) {
+    SceneObject* view = engine.CreateObject("View");
+    view->GetTransform().SetPosition({0, 1, -6});
+    view->AddComponent<Camera>();
+    SceneObject* box = engine.CreateObject("Box");
+    box->GetTransform().SetPosition({0, 1, 0});
+    box->AddComponent<MeshRenderer>()->MeshData = Meshes::Box({1, 1, 1});
+  };
+  ASSERT_EQ(Run({
+                "advance 0.1",
+                "print render 2",
+                "expect-json render 3 /frames 3",
+                "expect-json render 2 finish /frames 2",
+                "expect-json render 2 /passes/1/pass opaque",
+                "expect-json render 2 /passes/1/drawCalls 1",
+                "expect-json render 2 /passes/1/triangles 12",
+                "expect-json render 2 /passes/2/pass sky",
+                "expect-json render 2 /passes/3/drawCalls 0",
+                "expect-json render 2 /passes/6/pass interface",
+                "expect-json render 2 /qualityLevel 3",
+            }),
+            0);
+  // Nonsense arguments get an error naming the usage, not a run of frames.
+  EXPECT_EQ(Run({"advance 0.1", "expect-json render many /frames 30"}), 1);
 }
 
 TEST_F(WindowTest, TheGameDecidesWhetherTheScreenMaySleep) {

@@ -203,14 +203,24 @@ TEST_F(TestDrive, TreesRocksAndFencePostsStandOnTheGround) {
 }
 
 TEST_F(TestDrive, TheTerrainIsDrawnWhereItCollides) {
-  SceneObject* mesh = GetEngine().Find("Terrain/TerrainMesh");
-  ASSERT_NE(mesh, nullptr);
-  const auto& vertices = mesh->GetComponent<MeshRenderer>()->MeshData->Vertices;
-  ASSERT_EQ(vertices.size(), std::size_t(TerrainSamples) * TerrainSamples);
-  const glm::mat4 world = mesh->GetTransform().WorldMatrix();
+  SceneObject* terrainMesh = GetEngine().Find("Terrain/TerrainMesh");
+  ASSERT_NE(terrainMesh, nullptr);
+  // The chunks' finest meshes: n * n surface samples, then the skirt's 4 * n.
+  std::vector<glm::vec3> surface;
+  for (SceneObject* chunk : terrainMesh->Children()) {
+    const auto* renderer = chunk->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr) << chunk->Name();
+    const auto& vertices = renderer->MeshData->Vertices;
+    const auto side = static_cast<std::size_t>(std::lround(std::sqrt(4.0 + double(vertices.size())) - 2.0));
+    const glm::mat4 world = chunk->GetTransform().WorldMatrix();
+    for (std::size_t i = 0; i < side * side && i < vertices.size(); ++i)
+      surface.push_back(glm::vec3(world * glm::vec4(vertices[i].Position, 1.0f)));
+  }
+  // Every sample of the grid is in some chunk, those on chunk borders in two or four.
+  ASSERT_GE(surface.size(), std::size_t(TerrainSamples) * TerrainSamples);
   // Samples on the track, the mud, the pond bed, the forecourt and a knoll's flank.
-  for (std::size_t i = 0; i < vertices.size(); i += 997) {
-    const glm::vec3 p = glm::vec3(world * glm::vec4(vertices[i].Position, 1.0f));
+  for (std::size_t i = 0; i < surface.size(); i += 997) {
+    const glm::vec3 p = surface[i];
     if (std::max(std::abs(p.x), std::abs(p.z)) > TerrainHalfSize - 1.0f) continue;  // rays miss the very rim
     const auto hit = Physics().Raycast({p.x, 200.0f, p.z}, {0.0f, -1.0f, 0.0f}, 400.0f, AllLayers,
                                        TriggerQuery::Ignore);
