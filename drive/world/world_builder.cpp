@@ -4,6 +4,7 @@
 #include <random>
 
 #include "drive/world/prop_meshes.h"
+#include "drive/world/truck_effects.h"
 #include "drive/world/world_parts.h"
 #include "drive/world/world_terrain.h"
 #include "drive/world/world_toggles.h"
@@ -188,6 +189,7 @@ SceneObject* BuildEnvironment(Engine& engine, const Country& country) {
   BuildZones(engine, country, root);
   BuildMiniMapMarks(engine, country, root);
   BuildBoundary(engine, country, root);
+  engine.CreateObject("TruckEffects", root)->AddComponent<TruckEffects>()->Land = &country;
   return root;
 }
 

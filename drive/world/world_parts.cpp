@@ -6,6 +6,7 @@
 
 #include "drive/world/mud_patch.h"
 #include "drive/world/prop_meshes.h"
+#include "drive/world/truck_effects.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/box_collider.h"
@@ -69,6 +70,7 @@ SceneObject* StaticBox(Engine& engine, SceneObject* parent, glm::vec3 foot, glm:
 SceneObject* LightProp(Engine& engine, SceneObject* parent, std::string name, const MeshPtr& mesh, glm::vec4 colour,
                        glm::vec3 position, glm::quat rotation, glm::vec3 size, glm::vec3 centre, float mass) {
   SceneObject* prop = engine.CreateObject(std::move(name), parent);
+  prop->SetTag(LightPropTag);
   prop->GetTransform().SetPositionAndRotation(position, rotation);
   auto* body = prop->AddComponent<Rigidbody>();
   body->SetMass(mass);

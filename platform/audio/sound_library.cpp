@@ -34,6 +34,8 @@ constexpr Entry Entries[] = {
     {"HandBrakePressure", &sounds::HandBrakePressure, false},
     {"IndicatorTick", &sounds::IndicatorTick, false},
     {"ReverseBeep", &sounds::ReverseBeep, true},
+    {"PropKnock", &sounds::PropKnock, false},
+    {"Crash", &sounds::Crash, false},
 };
 
 struct Slot {

@@ -28,4 +28,8 @@ AudioClipPtr HandBrakePressure();  // a longer, lower release of air
 AudioClipPtr IndicatorTick();      // one relay tick
 AudioClipPtr ReverseBeep();        // 1 s loop: half a second of beep, half of silence
 
+// The truck meeting the world.
+AudioClipPtr PropKnock();  // a wooden knock and a rail's crack: a fence, sign or stone knocked aside
+AudioClipPtr Crash();      // a heavy thump, crumpling metal and falling glass: a tree or wall hit hard
+
 }  // namespace dm::sounds

@@ -75,6 +75,10 @@ bool RaycastChassis::Ensure(PhysicsWorld& world, Rigidbody& body, const std::vec
     }
     vehicle_->resetSuspension();
   }
+  for (int i = 0; i < vehicle_->getNumWheels() && i < int(wheels.size()); ++i) {
+    const WheelSettings& w = wheels[std::size_t(i)];
+    vehicle_->getWheelInfo(i).m_wheelsRadius = w.Radius - std::clamp(w.Sink, 0.0f, 0.5f * w.Radius);
+  }
   const bool kinematic = body.IsKinematic();
   if (frozen_ && !kinematic) vehicle_->resetSuspension();
   frozen_ = kinematic;

@@ -36,8 +36,9 @@ SceneObject* BuildTruck(Engine& engine, const TruckSpec& model) {
 
   auto* body = truck->AddComponent<Rigidbody>();
   body->SetMass(model.Mass);
-  // Low and a little forward, where the engine and the frame's weight sit.
-  body->SetCenterOfMass({0.0f, model.RideHeight + 0.18f, 0.2f});
+  // A little forward, where the engine sits, and at the height of the frame rails and the
+  // cab floor: a working truck's weight is not all in its chassis.
+  body->SetCenterOfMass({0.0f, model.RideHeight + 0.34f, 0.2f});
   body->SetDrag(CoastingDrag);
   body->SetAngularDrag(BodyAngularDrag);
 

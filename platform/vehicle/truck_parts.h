@@ -34,9 +34,13 @@ struct TruckLayout {
   float BedMiddle() const { return (BedRear + BedFront) * 0.5f; }
 };
 
-// Tyre stiffness per kg of truck, shared by the layout (to place the hard points so the
-// wheels stand on the ground at rest) and the wheel settings.
-inline constexpr float TruckSuspensionStiffness = 42.0f;
+// Spring stiffness per kg of truck, shared by the layout (to place the hard points so the
+// wheels stand on the ground at rest) and the wheel settings. Soft enough (about 1.4 Hz) that
+// a working truck visibly leans in bends and nods under braking and pulling away.
+inline constexpr float TruckSuspensionStiffness = 18.0f;
+// How much of the tyres' side force rolls the body: below 1 keeps a tall truck on its wheels
+// in a hard turn, high enough that the lean reads as a loaded pickup's.
+inline constexpr float TruckRollInfluence = 0.7f;
 
 namespace TruckParts {
 

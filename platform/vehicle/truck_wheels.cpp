@@ -42,6 +42,7 @@ std::vector<WheelSettings> BuildTruckWheels(SceneObject& truck, const TruckSpec&
     w.Radius = model.WheelRadius;
     w.SuspensionRestLength = l.SuspensionRest;
     w.SuspensionStiffness = TruckSuspensionStiffness;
+    w.RollInfluence = TruckRollInfluence;
     w.FrictionSlip = model.Grip;
     w.Steered = c.Front;
     w.Driven = model.FourWheelDrive || !c.Front;

@@ -229,6 +229,8 @@ void VehicleController::UpdateIndicators(double dt) {
 void VehicleController::OnContact(const ContactEvent& contact) {
   if (!hitLatch_ || contact.Points.empty()) return;
   if (glm::length(contact.RelativeVelocity) <= MinimumCollisionForce) return;
+  const SceneObject* other = contact.OtherBody ? contact.OtherBody : contact.Other;
+  if (other && !GivesWayTag.empty() && other->CompareTag(GivesWayTag)) return;
   hitLatch_ = false;
   ++hardHits_;
   Invoke("ReArmHitLatch", HitLatchSeconds);

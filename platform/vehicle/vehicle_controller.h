@@ -52,6 +52,8 @@ class VehicleController final : public Component {
   float HighSpeedSteerSpeed = 110.0f;
   float SteerRate = 150.0f;          // degrees per second the wheels turn toward the input
   float MinimumCollisionForce = 5.0f;  // relative speed (m/s) above which a contact is a hard hit
+  // Things tagged so give way (fences, signposts, small stones): knocking one aside is no hard hit.
+  std::string GivesWayTag = "LightProp";
   float FuelConsumption = 0.1f;        // per second at maximum RPM, in proportion below it
   // The player's devices and on-screen controls steer this truck while it is the active
   // player vehicle; tests, demos and AI set DriverInput themselves with this off.

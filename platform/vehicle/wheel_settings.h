@@ -18,6 +18,9 @@ struct WheelSettings {
   float DampingRelaxation = 3.6f;
   float FrictionSlip = 1.25f;          // grip: the tyre force limit per newton of load
   float RollInfluence = 0.3f;          // 0 keeps side forces from rolling the body, 1 is real
+  // Metres the tyre sinks into soft ground: the ground is met that much nearer the hub, so the
+  // drawn tyre goes below the surface (up to half the radius; the game sets it in mud).
+  float Sink = 0.0f;
   bool Steered = false;
   bool Driven = true;
   bool HandBraked = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/scene_object.h"
@@ -39,9 +40,10 @@ void StartAndWait(ProvingGround& ground, VehicleController& truck, float brake =
 
 // Full throttle along a lane until the speed is reached; false when it never is.
 bool ReachSpeed(ProvingGround& ground, VehicleController& truck, glm::vec2 origin, float kmh, float maxThrottle = 1.0f,
-                double* seconds = nullptr) {
+                double* seconds = nullptr, const std::function<void()>& watch = {}) {
   bool reached = false;
   ground.RunUntil(40.0, [&](double t) {
+    if (watch) watch();
     if (truck.ForwardSpeed() >= kmh) {
       reached = true;
       if (seconds) *seconds = t;
@@ -53,10 +55,12 @@ bool ReachSpeed(ProvingGround& ground, VehicleController& truck, glm::vec2 origi
   return reached;
 }
 
-double StopDistance(ProvingGround& ground, VehicleController& truck, glm::vec2 origin, float brake) {
+double StopDistance(ProvingGround& ground, VehicleController& truck, glm::vec2 origin, float brake,
+                    const std::function<void()>& watch = {}) {
   const glm::vec2 start = Where(truck);
   bool stopped = false;
   ground.RunUntil(30.0, [&](double) {
+    if (watch) watch();
     if (truck.Speed() < Rest) return stopped = true;
     Drive(truck, 0.0f, brake, LaneSteer(truck, origin, AlongX));
     return false;
@@ -92,26 +96,60 @@ int OnBed(const VehicleController& truck, const std::vector<SceneObject*>& boxes
   return int(std::count_if(boxes.begin(), boxes.end(), [&](const SceneObject* b) { return IsOnBed(truck, *b); }));
 }
 
-void Acceleration(const TruckSpec& model, HandlingFigures& out) {
-  ProvingGround ground;
-  const glm::vec2 lane{40.0f, 100.0f};
-  VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
-  StartAndWait(ground, truck);
-  double seconds = -1.0;
-  if (ReachSpeed(ground, truck, lane, 60.0f, 1.0f, &seconds)) out.ZeroToSixty = seconds;
+// A payload of a third of the truck's own mass, one crate in the middle of the bed.
+SceneObject* LoadPayload(ProvingGround& ground, VehicleController& truck, const TruckSpec& model) {
+  return ground.AddCargoBox(truck, {0.0f, BedMiddleZ(truck)}, {1.0f, 0.5f, 0.9f}, model.Mass / 3.0f);
 }
 
-void Braking(const TruckSpec& model, bool onDragAlone, HandlingFigures& out) {
+// 0-60 km/h from a standstill; the most the nose rises above its attitude at rest on the way.
+void Acceleration(const TruckSpec& model, bool laden, HandlingFigures& out) {
   ProvingGround ground;
   const glm::vec2 lane{40.0f, 100.0f};
   VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
+  if (laden) LoadPayload(ground, truck, model);
+  StartAndWait(ground, truck);
+  const float restPitch = PitchDegrees(truck);
+  double seconds = -1.0, pitch = 0.0;
+  const bool reached = ReachSpeed(ground, truck, lane, 60.0f, 1.0f, &seconds, [&] {
+    pitch = std::max(pitch, double(PitchDegrees(truck) - restPitch));
+  });
+  if (laden) {
+    if (reached) out.LadenZeroToSixty = seconds;
+  } else {
+    if (reached) out.ZeroToSixty = seconds;
+    out.LaunchPitch = pitch;
+  }
+}
+
+enum class Stop { Brake, Drag, LadenBrake };
+
+void Braking(const TruckSpec& model, Stop how, HandlingFigures& out) {
+  ProvingGround ground;
+  const glm::vec2 lane{40.0f, 100.0f};
+  VehicleController& truck = ground.PlaceTruck(model, lane, 90.0f);
+  if (how == Stop::LadenBrake) LoadPayload(ground, truck, model);
   StartAndWait(ground, truck);
   if (!ReachSpeed(ground, truck, lane, 60.0f)) return;
-  if (onDragAlone) {
+  if (how == Stop::Drag) {
     truck.Body()->SetDrag(1.05f);
     out.DragStop = StopDistance(ground, truck, lane, 0.0f);
+    return;
+  }
+  // Level running first, so the dive is measured from the attitude at a steady 60 km/h.
+  ground.Run(3.0, [&](double) {
+    const ProvingDriver::Pedals p = HoldSpeed(truck, 60.0f);
+    Drive(truck, p.Throttle, p.Brake, LaneSteer(truck, lane, AlongX));
+  });
+  const float runningPitch = PitchDegrees(truck);
+  double dive = 0.0;
+  const double distance = StopDistance(ground, truck, lane, 1.0f, [&] {
+    dive = std::max(dive, double(runningPitch - PitchDegrees(truck)));
+  });
+  if (how == Stop::LadenBrake) {
+    out.LadenBrakeStop = distance;
   } else {
-    out.BrakeStop = StopDistance(ground, truck, lane, 1.0f);
+    out.BrakeStop = distance;
+    out.BrakePitch = dive;
   }
 }
 
@@ -154,6 +192,30 @@ void Circle(const TruckSpec& model, HandlingFigures& out) {
   });
   out.CircleSpeed = samples ? speedSum / samples : 0.0;
   out.CircleRadius = samples ? radiusSum / samples : 0.0;
+}
+
+// A steady turn at half a g: a 30 m circle at the speed that gives it. The roll is the mean once
+// the truck has settled on the line, as the player sees it lean through a long bend.
+void SteadyTurn(const TruckSpec& model, HandlingFigures& out) {
+  ProvingGround ground;
+  const glm::vec2 centre{200.0f, 120.0f};
+  const float radius = 30.0f;
+  const float kmh = std::sqrt(0.5f * 9.81f * radius) * 3.6f;
+  VehicleController& truck = ground.PlaceTruck(model, centre - glm::vec2(0.0f, radius), 90.0f);
+  StartAndWait(ground, truck);
+  double rollSum = 0.0, lateralSum = 0.0;
+  int samples = 0;
+  ground.Run(35.0, [&](double t) {
+    const ProvingDriver::Pedals p = HoldSpeed(truck, kmh);
+    Drive(truck, p.Throttle, p.Brake, CircleSteer(truck, centre, radius));
+    if (t < 15.0) return;
+    const double v = truck.Speed() / 3.6;
+    rollSum += std::abs(RollDegrees(truck));
+    lateralSum += v * v / glm::length(Where(truck) - centre) / 9.81;
+    ++samples;
+  });
+  out.TurnRoll = samples ? rollSum / samples : 0.0;
+  out.TurnLateralG = samples ? lateralSum / samples : 0.0;
 }
 
 void TopSpeedLimit(const TruckSpec& model, HandlingFigures& out) {
@@ -229,9 +291,11 @@ void CargoInHardTurn(const TruckSpec& model, HandlingFigures& out) {
 HandlingFigures RunHandlingSuite(const TruckSpec& model) {
   HandlingFigures out;
   out.Truck = model.Name;
-  Acceleration(model, out);
-  Braking(model, false, out);
-  Braking(model, true, out);
+  Acceleration(model, false, out);
+  Acceleration(model, true, out);
+  Braking(model, Stop::Brake, out);
+  Braking(model, Stop::Drag, out);
+  Braking(model, Stop::LadenBrake, out);
   Slope(model, out);
   Circle(model, out);
   TopSpeedLimit(model, out);
@@ -240,6 +304,7 @@ HandlingFigures RunHandlingSuite(const TruckSpec& model) {
   CargoAtRest(model, out);
   CargoOnRoad(model, out);
   CargoInHardTurn(model, out);
+  SteadyTurn(model, out);
   return out;
 }
 
@@ -258,6 +323,13 @@ std::vector<std::string> HandlingFailures(const HandlingFigures& f) {
   check(f.CargoRestDrift < 1.0, "cargo at rest should move less than 1 cm in 60 s");
   check(f.CargoKeptOnRoad == 3, "all three boxes should ride 60 s at 30 km/h");
   check(f.CargoThrownInTurn > 0, "a full-lock turn at 60 km/h should throw cargo off");
+  check(f.TurnRoll >= 2.0 && f.TurnRoll <= 5.0, "it should lean 2 to 5 degrees in a steady turn at 0.5 g");
+  check(f.LaunchPitch >= 1.0 && f.LaunchPitch <= 3.0, "its nose should rise 1 to 3 degrees pulling away");
+  check(f.BrakePitch >= 1.0 && f.BrakePitch <= 3.0, "its nose should dip 1 to 3 degrees on full brake");
+  check(f.ZeroToSixty > 0.0 && f.LadenZeroToSixty >= 1.05 * f.ZeroToSixty,
+        "a payload of a third of its mass should slow 0-60 km/h by at least 5%");
+  check(f.BrakeStop > 0.0 && f.LadenBrakeStop >= 1.05 * f.BrakeStop,
+        "a payload of a third of its mass should lengthen the stop by at least 5%");
   return missed;
 }
 
@@ -278,6 +350,22 @@ std::string HandlingTable(const std::vector<HandlingFigures>& rows) {
     std::snprintf(line, sizeof line, "%-9s %7.2f %7.1f %7.1f %7.1f %12s %+8.2f %7.1f %14s %7.3f %3d/3 %4d/3\n",
                   f.Truck.c_str(), f.ZeroToSixty, f.BrakeStop, f.DragStop, f.SlopeClimb, roll, f.LimitOvershoot,
                   f.NormalTopSpeed, mud, f.CargoRestDrift, f.CargoKeptOnRoad, f.CargoThrownInTurn);
+    out += line;
+  }
+  std::snprintf(line, sizeof line, "%-9s %10s %8s %8s %8s %14s %14s\n", "laden", "turn roll", "turn g",
+                "launch", "dive", "laden 0-60 s", "laden brake m");
+  out += line;
+  std::snprintf(line, sizeof line, "%-9s %10s %8s %8s %8s %14s %14s\n", "target", "2-5 deg", "~0.5", "1-3 deg",
+                "1-3 deg", ">=+5%", ">=+5%");
+  out += line;
+  for (const HandlingFigures& f : rows) {
+    char launch[32], brake[32];
+    std::snprintf(launch, sizeof launch, "%.2f (%+.0f%%)", f.LadenZeroToSixty,
+                  f.ZeroToSixty > 0 ? 100.0 * (f.LadenZeroToSixty / f.ZeroToSixty - 1.0) : 0.0);
+    std::snprintf(brake, sizeof brake, "%.1f (%+.0f%%)", f.LadenBrakeStop,
+                  f.BrakeStop > 0 ? 100.0 * (f.LadenBrakeStop / f.BrakeStop - 1.0) : 0.0);
+    std::snprintf(line, sizeof line, "%-9s %10.2f %8.2f %8.2f %8.2f %14s %14s\n", f.Truck.c_str(), f.TurnRoll,
+                  f.TurnLateralG, f.LaunchPitch, f.BrakePitch, launch, brake);
     out += line;
   }
   for (const HandlingFigures& f : rows) {

@@ -28,6 +28,12 @@ struct HandlingFigures {
   double CargoRestDrift = 0.0;   // cm, the most any of three loose boxes moved in 60 s at rest
   int CargoKeptOnRoad = 0;       // boxes still on the bed after 60 s at 30 km/h
   int CargoThrownInTurn = 0;     // boxes off the bed after a full-lock turn at 60 km/h
+  double TurnRoll = 0.0;         // mean body roll, degrees, in a steady turn at about 0.5 g
+  double TurnLateralG = 0.0;     // the mean sideways acceleration of that turn, g
+  double LaunchPitch = 0.0;      // most nose-up pitch, degrees from rest, pulling away at full throttle
+  double BrakePitch = 0.0;       // most nose-down pitch, degrees from level running, on full brake from 60 km/h
+  double LadenZeroToSixty = -1.0;  // s, 0-60 km/h with a payload of a third of the truck's mass
+  double LadenBrakeStop = -1.0;    // m, 60 km/h to rest on full brake with that payload
 };
 
 // What each figure should be; the reasons a truck misses, empty when it meets them all.

@@ -57,6 +57,10 @@ float RollDegrees(const VehicleController& truck) {
   return glm::degrees(std::asin(std::clamp(-truck.Object().GetTransform().Right().y, -1.0f, 1.0f)));
 }
 
+float PitchDegrees(const VehicleController& truck) {
+  return glm::degrees(std::asin(std::clamp(truck.Object().GetTransform().Forward().y, -1.0f, 1.0f)));
+}
+
 bool IsOnBed(const VehicleController& truck, const SceneObject& box) {
   const SceneObject* floor = truck.Object().FindChild("Colliders/BedFloor");
   const BoxCollider* shape = floor ? floor->GetComponent<BoxCollider>() : nullptr;

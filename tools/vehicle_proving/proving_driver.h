@@ -26,6 +26,8 @@ Pedals HoldSpeed(const VehicleController& truck, float targetKmh, float maxThrot
 
 // The truck's roll, degrees (positive: its right side down).
 float RollDegrees(const VehicleController& truck);
+// The truck's pitch, degrees (positive: its nose up).
+float PitchDegrees(const VehicleController& truck);
 // Whether a box still rests on the truck's bed (within its floor, above it, not fallen off).
 bool IsOnBed(const VehicleController& truck, const SceneObject& box);
 // The top of the bed's floor ("Colliders/BedFloor"), metres up in the truck's frame; 1 m on a

@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "drive/world/truck_effects.h"
 #include "drive/world/world_builder.h"
 #include "drive/world/world_map_image.h"
 #include "drive/world/world_map_labels.h"
+#include "drive/world/world_parts.h"
 #include "drive/world/world_toggles.h"
 #include "platform/assets/asset_data.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
@@ -23,6 +26,7 @@
 #include "platform/engine/ui_factory.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/lod_mesh_renderer.h"
+#include "platform/render/particle_simulation.h"
 #include "platform/render/render_components.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -146,6 +150,7 @@ class WorldScene : public ::testing::Test {
     PreferenceStore::Give(*engine_, preferences_.get());
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     audio_ = std::make_unique<AudioSystem>(*engine_, nullptr);
+    particles_ = std::make_unique<ParticleSimulation>(*engine_);
     RegisterWorldResources(*engine_, TheCountry());
     RegisterTruckResources(*engine_, DefaultTruckSpecs());
     environment_ = engine_->Instantiate("GamePlay/Environment");
@@ -153,6 +158,7 @@ class WorldScene : public ::testing::Test {
   }
   ~WorldScene() override {
     engine_->Shutdown();
+    particles_.reset();
     audio_.reset();
     physics_.reset();
     engine_.reset();
@@ -170,6 +176,7 @@ class WorldScene : public ::testing::Test {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<ParticleSimulation> particles_;
   SceneObject* environment_ = nullptr;
 };
 
@@ -318,7 +325,9 @@ TEST_F(WorldScene, TheLargeMapHasAHiddenLabelPerLocationWithItsCaption) {
 }
 
 // A truck driven at a light prop knocks it over; driven at a tree it stops and the tree stands.
-TEST_F(WorldScene, FencesToppleWhenHitAndTreesStand) {
+// Fences give way with a knock and cost no hard hit; a tree stops the truck with one crash and
+// one hard hit.
+TEST_F(WorldScene, FencesToppleWithAKnockAndATreeStopsTheTruckWithACrash) {
   const Country& country = *TheCountry();
   SceneObject* fences = environment_->FindDescendant("FieldFences");
   ASSERT_NE(fences, nullptr);
@@ -337,7 +346,19 @@ TEST_F(WorldScene, FencesToppleWhenHitAndTreesStand) {
   DriverInput input;
   input.Throttle = 1.0f;
   vehicle->SetInput(input);
-  Frames(240);
+  bool knockHeard = false;
+  for (int i = 0; i < 240; ++i) {
+    Frames(1);
+    const SceneObject* sound = truck->FindChild("WheelEffects/KnockSound");
+    const AudioSource* knock = sound ? sound->GetComponent<AudioSource>() : nullptr;
+    knockHeard = knockHeard || (knock && knock->IsPlaying());
+  }
+  const auto* effects = truck->GetComponent<WheelEffects>();
+  ASSERT_NE(effects, nullptr) << "the world gave the driven truck no wheel effects";
+  EXPECT_GE(effects->Knocks(), 1);
+  EXPECT_TRUE(knockHeard) << "the knock was counted but never sounded";
+  EXPECT_EQ(effects->Crashes(), 0);
+  EXPECT_EQ(vehicle->HardHitCount(), 0) << "a fence knocked aside counted as a hard hit";
   const glm::vec3 moved = panel->GetTransform().Position() - at;
   const float upright = glm::dot(panel->GetTransform().Rotation() * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
   EXPECT_TRUE(glm::length(moved) > 0.5f || upright < 0.8f) << "moved " << glm::length(moved) << ", upright " << upright;
@@ -367,7 +388,15 @@ TEST_F(WorldScene, FencesToppleWhenHitAndTreesStand) {
     body->SetVelocity(glm::vec3(0.0f));
     body->SetAngularVelocity(glm::vec3(0.0f));
   }
-  Frames(240);
+  bool crashHeard = false;
+  for (int i = 0; i < 240; ++i) {
+    Frames(1);
+    const AudioSource* crash = truck->FindChild("WheelEffects/CrashSound")->GetComponent<AudioSource>();
+    crashHeard = crashHeard || crash->IsPlaying();
+  }
+  EXPECT_EQ(effects->Crashes(), 1);
+  EXPECT_TRUE(crashHeard);
+  EXPECT_EQ(vehicle->HardHitCount(), 1) << "the tree was no hard hit";
   const glm::vec3 q = truck->GetTransform().Position();
   EXPECT_LT(glm::dot(glm::vec2(q.x, q.z) - back, toTree), 12.0f) << "the truck passed through the tree";
   EXPECT_LT(std::abs(glm::dot(glm::vec2(q.x, q.z) - back, glm::vec2(toTree.y, -toTree.x))), 2.0f) << "the truck went round it";
@@ -409,6 +438,115 @@ TEST_F(WorldScene, FarChunksOfTreesAndRocksDrawACoarseCopyOfTheSameGround) {
     }
   }
   EXPECT_GT(chunks, 4);
+}
+
+// A truck driven into mud throws it, one driven into a ford splashes, and one standing on
+// grass throws nothing.
+TEST_F(WorldScene, WheelsSprayInMudAndWaterAndNotOnGrassAtRest) {
+  const Country& country = *TheCountry();
+  SceneObject* truck = GetEngine().Instantiate(TruckResourcePath(1));
+  auto* vehicle = truck->GetComponent<VehicleController>();
+  auto* body = truck->GetComponent<Rigidbody>();
+  vehicle->ReadsPlayerInput = false;
+  Frames(2);
+  const auto* effects = truck->GetComponent<WheelEffects>();
+  ASSERT_NE(effects, nullptr);
+  // Some metres short of `at` along the road there, pointing along it.
+  const auto placeBefore = [&](glm::vec2 at, float metres) {
+    const RoadHit hit = country.Roads().Nearest(at);
+    const glm::vec2 dir = country.Roads().Lines()[std::size_t(hit.Line)].DirectionAt(hit.Along);
+    const glm::vec2 from = at - metres * dir;
+    body->SetPose({from.x, country.HeightAt(from) + 0.3f, from.y}, glm::angleAxis(std::atan2(dir.x, dir.y), glm::vec3(0, 1, 0)));
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+  };
+  DriverInput go;
+  go.Throttle = 0.7f;
+  struct Case {
+    const char* Where;
+    glm::vec2 At;
+    WheelSurface Surface;
+  };
+  const Case cases[] = {{"mud", country.MudSpots().front().Centre, WheelSurface::Mud},
+                        {"ford", country.Fords().front().Centre, WheelSurface::Water}};
+  vehicle->StartEngine();
+  Frames(150);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Where);
+    placeBefore(c.At, 14.0f);
+    vehicle->SetInput(go);
+    bool reached = false;
+    int most = 0;
+    float deepest = 0.0f;  // the most a tyre went below the ground
+    for (int i = 0; i < 600 && (most == 0 || i < 240); ++i) {
+      Frames(1);
+      for (int w = 0; w < 4; ++w) {
+        reached = reached || effects->SurfaceUnder(w) == c.Surface;
+        const WheelSettings& wheel = vehicle->Wheels[std::size_t(w)];
+        const glm::vec3 hub = wheel.Visual.Get()->GetTransform().Position();
+        deepest = std::max(deepest, country.HeightAt({hub.x, hub.z}) - (hub.y - wheel.Radius));
+      }
+      if (reached) most = std::max(most, effects->LiveParticles());
+    }
+    EXPECT_TRUE(reached) << "the truck never had a wheel in it";
+    EXPECT_GT(most, 0) << "nothing thrown up";
+    if (c.Surface == WheelSurface::Mud) {
+      EXPECT_GT(deepest, 0.04f) << "the tyres did not sink into the mud";
+      EXPECT_LT(deepest, 0.15f);
+    }
+  }
+  const SceneObject* tracks = environment_->FindDescendant("TyreTracks");
+  ASSERT_NE(tracks, nullptr);
+  const int strips = tracks->GetComponent<TyreTracks>()->Strips();
+  EXPECT_GT(strips, 10) << "no tracks left in the mud and on the dirt";
+  // Each strip a tyre's width across, a short length along, lying on the ground.
+  const Mesh& mesh = *tracks->GetComponent<MeshRenderer>()->MeshData;
+  for (int i = 0; i < strips; ++i) {
+    const auto corner = [&](int k) { return mesh.Vertices[std::size_t(i * 4 + k)].Position; };
+    EXPECT_NEAR(glm::length(corner(1) - corner(0)), 0.28f, 0.1f);
+    EXPECT_LT(glm::length(corner(2) - corner(0)), 4.0f * TyreTracks::StripLength);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(corner(k).y, country.HeightAt({corner(k).x, corner(k).z}), 0.15f);
+  }
+  // Standing on open grass, engine idling, foot on the brake: nothing.
+  glm::vec2 open(0.0f);
+  for (float x = -600.0f; x < 600.0f && open == glm::vec2(0.0f); x += 37.0f)
+    for (float z = -600.0f; z < 600.0f; z += 41.0f)
+      if (IsOpen(country, {x, z}, 20.0f) && WheelEffects::SurfaceAt(country, OnGround(country, {x, z})) == WheelSurface::Grass) {
+        open = {x, z};
+        break;
+      }
+  ASSERT_NE(open, glm::vec2(0.0f));
+  body->SetPose(OnGround(country, open, 0.3f), glm::quat(1, 0, 0, 0));
+  body->SetVelocity(glm::vec3(0.0f));
+  DriverInput stand;
+  stand.Brake = 1.0f;
+  vehicle->SetInput(stand);
+  Frames(240);  // what was thrown before has fallen
+  for (int w = 0; w < 4; ++w) EXPECT_EQ(effects->SurfaceUnder(w), WheelSurface::Grass);
+  EXPECT_EQ(effects->LiveParticles(), 0);
+}
+
+// Tufts of grass stand round the truck on open ground, and never on a road, a track or water.
+TEST_F(WorldScene, GrassGrowsRoundTheTruckOffTheRoads) {
+  const Country& country = *TheCountry();
+  SceneObject* truck = GetEngine().Instantiate(TruckResourcePath(1));
+  const RoadLine& road = country.Roads().Lines().front();
+  const glm::vec2 xz = road.PointAt(0.5f * road.Length());
+  truck->GetTransform().SetPosition({xz.x, country.HeightAt(xz) + 0.3f, xz.y});
+  Frames(3);
+  const SceneObject* grass = environment_->FindDescendant("GrassNearby");
+  ASSERT_NE(grass, nullptr);
+  EXPECT_GT(grass->GetComponent<GrassNearby>()->Tufts(), 300);
+  const Mesh& mesh = *grass->GetComponent<MeshRenderer>()->MeshData;
+  ASSERT_FALSE(mesh.Vertices.empty());
+  for (std::size_t i = 0; i < mesh.Vertices.size(); i += 4) {
+    const glm::vec3 foot = 0.5f * (mesh.Vertices[i].Position + mesh.Vertices[i + 1].Position);
+    const glm::vec2 at(foot.x, foot.z);
+    const GroundCover cover = country.CoverAt(at);
+    ASSERT_LT(cover.Road + cover.Track + cover.Mud, 0.5f) << "a tuft on the road at " << at.x << ", " << at.y;
+    ASSERT_LT(country.WaterLevelAt(at), -1e8f);
+    ASSERT_LT(glm::length(at - xz), GrassNearby::Radius + 12.0f);
+  }
 }
 
 TEST_F(WorldScene, ATruckPlacedOnARoadRestsOnTheGround) {

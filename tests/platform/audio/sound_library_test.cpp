@@ -105,7 +105,8 @@ TEST(SoundLibraryTest, SoundsLastAsLongAsTheirUseWants) {
   const Case cases[] = {{"BtnClick", 0.02, 0.15},     {"Transition", 0.4, 0.7},     {"Achievement", 0.6, 1.0},
                         {"Error", 0.3, 0.5},          {"TrailerAttach", 0.3, 0.8},  {"Alert", 0.4, 1.0},
                         {"MenuMusic", 16.0, 30.0},    {"EngineHum", 0.5, 4.0},      {"IndicatorTick", 0.02, 0.1},
-                        {"SeatBeltWarning", 0.5, 2.0}, {"EngineStart", 1.0, 3.0}};
+                        {"SeatBeltWarning", 0.5, 2.0}, {"EngineStart", 1.0, 3.0},
+                        {"PropKnock", 0.2, 0.6},      {"Crash", 0.8, 2.0}};
   for (const Case& c : cases) {
     const AudioClipPtr clip = SoundLibrary::Get(c.Name);
     ASSERT_TRUE(clip) << c.Name;
@@ -120,6 +121,13 @@ TEST(SoundLibraryTest, SoundsLastAsLongAsTheirUseWants) {
 TEST(SoundLibraryTest, InterfaceSoundsAreDistinct) {
   std::map<std::string, std::vector<float>> sounds;
   for (const char* name : InterfaceSounds) sounds[name] = Mono(*SoundLibrary::Get(name));
+  ExpectDistinct(sounds);
+}
+
+// A knocked fence and a tree hit are told apart by ear, and from the cab's own knocks.
+TEST(SoundLibraryTest, ImpactSoundsAreDistinct) {
+  std::map<std::string, std::vector<float>> sounds;
+  for (const char* name : {"PropKnock", "Crash", "TrailerAttach", "HandBrake"}) sounds[name] = Mono(*SoundLibrary::Get(name));
   ExpectDistinct(sounds);
 }
 

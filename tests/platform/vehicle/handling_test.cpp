@@ -29,6 +29,16 @@ TEST_P(HandlingTest, MeetsEveryTarget) {
   EXPECT_LT(figures.CargoRestDrift, 1.0);
   EXPECT_EQ(figures.CargoKeptOnRoad, 3);
   EXPECT_GE(figures.CargoThrownInTurn, 1);
+  // A laden truck leans and pitches where the player sees it, and a payload tells.
+  EXPECT_NEAR(figures.TurnLateralG, 0.5, 0.05) << "the steady turn was not at half a g";
+  EXPECT_GE(figures.TurnRoll, 2.0);
+  EXPECT_LE(figures.TurnRoll, 5.0);
+  EXPECT_GE(figures.LaunchPitch, 1.0);
+  EXPECT_LE(figures.LaunchPitch, 3.0);
+  EXPECT_GE(figures.BrakePitch, 1.0);
+  EXPECT_LE(figures.BrakePitch, 3.0);
+  EXPECT_GE(figures.LadenZeroToSixty, 1.05 * figures.ZeroToSixty);
+  EXPECT_GE(figures.LadenBrakeStop, 1.05 * figures.BrakeStop);
   EXPECT_TRUE(HandlingFailures(figures).empty());
 }
 
