@@ -5,6 +5,8 @@
 #include "ads/ads_manager.h"
 #include "core/audio_controller.h"
 #include "core/game_controller.h"
+#include "drive/drive_replay.h"
+#include "drive/drive_seeds.h"
 #include "drive/game_over.h"
 #include "drive/game_play_vehicles_handler.h"
 #include "drive/stored_sky.h"
@@ -86,6 +88,8 @@ void PlayController::ResolveLists() {
 }
 
 void PlayController::OnCreate() {
+  BeginDriveRecording(GetEngine());
+  random_.seed(DriveSeeds::Of(GetEngine()).Bonus);
   ResolveLists();
   if (Image* parking = ParkingImage.Get()) ShowParkingGauge(*parking, false);
   GetEngine().SetTimeScale(1.0);

@@ -99,7 +99,7 @@ class PlayController final : public Component, public VehicleGameHooks {
   Sequence OnGameOverCo();
 
   ComponentHandle<VehicleCargoSetup> vehicleCargoSetup_;
-  std::mt19937 random_{std::random_device{}()};
+  std::mt19937 random_;  // seeded from the drive's seeds
 };
 
 // Shows or hides a handle's object; a null handle does nothing.
