@@ -1,7 +1,8 @@
-// The settings screen: six sections behind tabs. Display holds four option rows, Control the
-// steering scheme with previews of the on-screen controls on the chosen side and their
-// transparency, Sound three volume sliders in decibels, then the privacy and about texts and
-// the reset.
+// The settings screen: six sections behind tabs. Display holds four option rows and the
+// auto-quality switch, Control the steering scheme with previews of the on-screen controls on
+// the chosen side and their transparency, Sound three volume sliders in decibels, then the
+// privacy and about texts and the reset.
+#include "menu/frame_governor_row.h"
 #include "menu/game_play_ui_controller.h"
 #include "menu/menu_scene_parts.h"
 #include "menu/menu_widgets.h"
@@ -69,6 +70,7 @@ void DisplaySection(SceneObject* card, GamePlayUIController& m, Menu menu) {
             m.AntiAliasingStateText, m.AntiAliasingBg);
   OptionRow(section, "CameraFar", "DISTANCE", 3, -408, menu, &GamePlayUIController::ChangeCameraFar,
             m.CameraFarText, m.CameraFarBg);
+  FrameGovernorRow(section, -544);
   m.DisplaySec = section->Handle();
 }
 
