@@ -26,8 +26,6 @@ void FrameGovernorRow(SceneObject* section, float y) {
       ->Wrap = false;
   Button* toggle = CreateBigButton(row, "Switch", "", "", {0.0f, 0.5f}, {296, 0}, {228, kTarget}, Neutral(), 30);
   ShowChoice(toggle->Object(), FrameGovernorWanted());
-  CreateLabel(row, "Hint", "lowers detail when frames run slow", {0.0f, 0.5f}, {540, 0}, {300, 60}, 18, Ink(),
-              TextAnchor::MiddleLeft);
   OnClick(toggle, [object = toggle->Object().Handle()] {
     AudioController::Instance()->PlaySFX("BtnClick");
     const bool on = !FrameGovernorWanted();

@@ -1,5 +1,6 @@
 #pragma once
-// The display section's "AUTO QUALITY" row: a switch for the frame-time governor.
+// The display section's "AUTO QUALITY" row: a switch for the frame-time governor, which lowers
+// the picture's detail while frames run slow (platform/render/frame_governor.h).
 namespace dm {
 
 class SceneObject;

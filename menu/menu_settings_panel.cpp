@@ -64,13 +64,13 @@ void DisplaySection(SceneObject* card, GamePlayUIController& m, Menu menu) {
   SceneObject* section = Section(card, "DisplaySec");
   OptionRow(section, "Graphics", "GRAPHICS", 5, 0, menu, &GamePlayUIController::ChangeGraphics, m.GraphicsStateText,
             m.GraphicsBg);
-  OptionRow(section, "Shadows", "SHADOWS", 4, -136, menu, &GamePlayUIController::ChangeShadows, m.ShadowsStateText,
+  OptionRow(section, "Shadows", "SHADOWS", 4, -112, menu, &GamePlayUIController::ChangeShadows, m.ShadowsStateText,
             m.ShadowsBg);
-  OptionRow(section, "AntiAliasing", "SMOOTHING", 4, -272, menu, &GamePlayUIController::ChangeAntiAliasing,
+  OptionRow(section, "AntiAliasing", "SMOOTHING", 4, -224, menu, &GamePlayUIController::ChangeAntiAliasing,
             m.AntiAliasingStateText, m.AntiAliasingBg);
-  OptionRow(section, "CameraFar", "DISTANCE", 3, -408, menu, &GamePlayUIController::ChangeCameraFar,
+  OptionRow(section, "CameraFar", "DISTANCE", 3, -336, menu, &GamePlayUIController::ChangeCameraFar,
             m.CameraFarText, m.CameraFarBg);
-  FrameGovernorRow(section, -544);
+  FrameGovernorRow(section, -448);
   m.DisplaySec = section->Handle();
 }
 
