@@ -123,8 +123,9 @@ bool HostSession::StartGame(const GameDescription& game) {
     if (recording && !game.BeginReplay) error = "this build cannot play drive recordings";
     if (recording && game.BeginReplay) {
       replay_ = std::make_unique<ReplayPlayer>(*engine_, std::move(*recording));
+      replay_->Start(*replayClock_);
       if (game.BeginReplay(*engine_, replay_->Recording(), &error)) {
-        replay_->Start();
+        replay_->Start(*replayClock_);
         return true;
       }
       error = "cannot play " + options_.Replay->string() + ": " + error;

@@ -40,7 +40,8 @@ ReplayPlayer::~ReplayPlayer() {
   engine_.RemoveSystem(this);
 }
 
-void ReplayPlayer::Start() {
+void ReplayPlayer::Start(ReplayClock& clock) {
+  clock.Set(recording_.StartClock.LastClock);
   engine_.RestoreFrameClock(recording_.StartClock);
   nextFrame_ = 0;
   nextInput_ = 0;

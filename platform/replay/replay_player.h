@@ -4,8 +4,10 @@
 // recorded driver input in place. While it plays, the live player's clicks and automation
 // calls are refused, so the window shows the drive without being able to change it.
 //
-// The host makes the engine on a ReplayClock, the game rebuilds the recording's start and
-// scene, then Start restores the engine's clock state as the recording found it.
+// The host makes the engine on a ReplayClock and calls Start, which puts the engine's clock
+// state back as the recording found it; the game rebuilds the recording's start and scene
+// (whatever the scene's build starts waits from, it starts them at the recorded time); then
+// Start again, since a scene load restarts the frame clock's reading.
 #include <string>
 
 #include "platform/engine/clock.h"
@@ -34,7 +36,7 @@ class ReplayPlayer final : public EngineSystem {
   ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
   const ReplayRecording& Recording() const { return recording_; }
-  void Start();
+  void Start(ReplayClock& clock);
   // Readies the next frame; false when every recorded frame has been played.
   bool BeforeFrame(ReplayClock& clock);
   std::size_t FramesPlayed() const { return nextFrame_; }
