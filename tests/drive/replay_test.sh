@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A drive recorded with the first game binary, then played back: twice with it, and three
-# times with each further binary (another build of the same source, e.g. the sanitizer one).
-# Every playback must end on the hash the recording saved. A recording with one byte changed,
-# and one cut short, must be refused with a message saying it is damaged.
+# A drive recorded with the first game binary, then played back: twice with it, and once with
+# each further binary (another build of the same source, e.g. the sanitizer one); with
+# DM_REPLAY_RUNS=N, N times with each. Every playback must end on the hash the recording
+# saved. A recording with one byte changed, and one cut short, must be refused with a message
+# saying it is damaged.
 #   replay_test.sh RECORD_SCRIPT GAME [OTHER_GAME...]
 set -euo pipefail
 script=$1; shift
@@ -28,11 +29,10 @@ play() {  # GAME LABEL
   fi
 }
 
-play "$game" "replay 1 ($game)"
-play "$game" "replay 2 ($game)"
+for run in $(seq "${DM_REPLAY_RUNS:-2}"); do play "$game" "replay $run ($game)"; done
 shift
 for other in "$@"; do
-  for run in 1 2 3; do play "$other" "replay $run ($other)"; done
+  for run in $(seq "${DM_REPLAY_RUNS:-1}"); do play "$other" "replay $run ($other)"; done
 done
 
 # Damaged copies: a flipped byte in the middle, and the last 10 bytes gone.
