@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -73,8 +72,7 @@ bool IsWeakDevice() {
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
   return true;
 #else
-  const unsigned threads = std::thread::hardware_concurrency();
-  return threads != 0 && threads <= 2;
+  return false;
 #endif
 }
 

@@ -64,8 +64,9 @@ class FrameGovernor {
   std::vector<double> costAfter_;      // and once it had settled without it (0: not yet)
 };
 
-// Whether this device counts as weak: the governor is on by default there. Phones are, and
-// so is a machine with at most two hardware threads.
+// Whether this device counts as weak: the governor is on by default there. Phones are; a
+// desktop is not, whatever its cores (a small build machine must draw its test pictures at
+// the quality they were stored at).
 bool IsWeakDevice();
 
 class FrameGovernorSystem final : public EngineSystem {
