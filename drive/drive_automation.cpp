@@ -122,6 +122,7 @@ nlohmann::json DriveJson(Engine& engine) {
 }  // namespace
 
 void RegisterDriveAutomation(AutomationDriver& driver) {
+  RegisterCockpitAutomation(driver);
   Engine& engine = driver.GetEngine();
   driver.RegisterQuery("drive", [&engine](const AutomationDriver::Arguments&) { return DriveJson(engine); });
   // What the menu's job board does before it loads the drive: the route and the shown truck's

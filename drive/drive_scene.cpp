@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "drive/cargo_models.h"
+#include "drive/cockpit_scene_types.h"
 #include "drive/drive_guide.h"
 #include "drive/game_play_vehicles_handler.h"
 #include "drive/mini_map_follower.h"
@@ -13,6 +14,7 @@
 #include "drive/vehicle_cargo_setup.h"
 #include "drive/vehicle_exhaust.h"
 #include "drive/world/world_builder.h"
+#include "environment/weather_report.h"
 #include "menu/job_detail.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
@@ -81,6 +83,7 @@ void DefinePlayController(SceneTypes& types) {
       .Operation("IsRestarting", &PlayController::IsRestarting)
       .Operation("GoToScene", &PlayController::GoToScene)
       .Operation("UpdateCash", &PlayController::UpdateCash);
+  DefineCockpitFields(d);
 }
 
 std::vector<std::string> CargoNames() {
@@ -108,6 +111,7 @@ void RegisterPlayModeSceneTypes() {
   std::call_once(once, [] {
     SceneTypes& types = SceneTypes::Shared();
     DefinePlayController(types);
+    DefineWeatherReportType(types);
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
         .Field("JobReward", &JobDetail::JobReward);

@@ -64,6 +64,7 @@ PlayController::PlayController() {
   DefineSequence("StartingCo", [this](const std::any&) { return StartingCo(); });
   DefineSequence("OnJobCompleteCo", [this](const std::any&) { return OnJobCompleteCo(); });
   DefineSequence("OnGameOver", [this](const std::any&) { return OnGameOverCo(); });
+  DefineCockpitSequences();
 }
 
 void PlayController::ResolveLists() {
@@ -96,6 +97,7 @@ void PlayController::OnCreate() {
 void PlayController::OnFirstFrame() {
   GameController::Instance()->IsGameOver = false;
   WriteText(LoadingText, "LOADING JOB");
+  StartCockpit();
 }
 
 void PlayController::SetLoadingBar(float value) {
@@ -148,6 +150,7 @@ Sequence PlayController::StartingCo() {
   const auto open = [](ObjectHandle panel) { return panel.Get() && panel.Get()->ActiveSelf(); };
   if (!open(JobCargoSelectionPanel) && !open(ModeSelectionPanel)) ShowObject(PlayPanel, true);
   WriteText(LoadingText, "LOADING JOB");
+  ShowCamera360Hint();
   for (ObjectHandle handle : MiniMapBigLocations) {
     SceneObject* label = handle.Get();
     if (!label) continue;
@@ -263,6 +266,8 @@ void PlayController::OnBtnClick(const std::string& btnname) {
     GameOverMode("Easy");
   } else if (btnname == "Tough") {
     GameOverMode("Tough");
+  } else {
+    CockpitCommand(btnname);
   }
 }
 
