@@ -72,6 +72,7 @@ void DefineCockpitFields(SceneTypes::Describer<PlayController>& d) {
       .Operation("OnGasPressedCheckIsEngineStart", &P::OnGasPressedCheckIsEngineStart)
       .Operation("WeatherPopUpF", &P::WeatherPopUpF)
       .Operation("CloseWeatherPopUp", &P::CloseWeatherPopUp)
+      .Operation("OnFuelStation", &P::OnFuelStation)
       .Operation("FreeGoldRewardedOrNot", &P::FreeGoldRewardedOrNot);
 }
 

@@ -152,8 +152,16 @@ void DecorateDriveTruck(SceneObject& truck) {
   player->LeftSideCameraPosition = mount("LeftSideCameraPosition");
   player->RightSideCameraPoition = mount("RightSideCameraPoition");
   player->FrontCameraPosition = mount("FrontCameraPosition");
-  if (SceneObject* m = truck.FindChild("SideMirrorLeft")) player->SideMirrorLeft = m->Handle();
-  if (SceneObject* m = truck.FindChild("SideMirrorRight")) player->SideMirrorRight = m->Handle();
+  // The mirror switch turns each mirror's view on and off (a camera drawing into the texture
+  // of the mirror's name goes under it), never the housing itself.
+  for (const char* name : {"SideMirrorLeft", "SideMirrorRight"}) {
+    SceneObject* housing = truck.FindChild(name);
+    if (!housing) continue;
+    SceneObject* view = housing->FindChild("View");
+    if (!view) view = engine.CreateObject("View", housing);
+    view->SetActive(false);
+    (name[10] == 'L' ? player->SideMirrorLeft : player->SideMirrorRight) = view->Handle();
+  }
 
   auto* exhaust = truck.AddComponent<VehicleExhaust>();
   if (SceneObject* pipe = truck.FindChild("Exhaust"))
