@@ -8,6 +8,7 @@
 #include "drive/cockpit_scene_types.h"
 #include "drive/drive_guide.h"
 #include "drive/game_play_vehicles_handler.h"
+#include "drive/large_map.h"
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
 #include "drive/truck_player.h"
@@ -135,6 +136,11 @@ void RegisterPlayModeSceneTypes() {
         .Ref("CargoText", &DriveGuide::CargoText);
     types.AddGenerator({"DriveWorld", {}, {}, [](Engine& engine, SceneObject*, const SceneJson&) {
                           PrepareDriveResources(engine);
+                        }});
+    types.AddGenerator({"DriveLargeMap", {}, {"Country", "Country/Layer/Locations", "Country/Layer/Truck"},
+                        [](Engine& engine, SceneObject* parent, const SceneJson&) {
+                          if (World::CountryPtr country = DriveWorldCountry(engine); country && parent)
+                            BuildLargeMap(*parent, country->Layout());
                         }});
   });
 }

@@ -84,6 +84,11 @@ void PlayController::ResolveLists() {
   MiniMapBigLocations.clear();
   for (const std::string& path : MiniMapBigLocationsPaths)
     if (SceneObject* object = engine.Find(path)) MiniMapBigLocations.push_back(object->Handle());
+  // Without a list, the large map's own badges, one per location of the world.
+  if (MiniMapBigLocationsPaths.empty())
+    if (SceneObject* map = MiniMapBig.Get())
+      if (SceneObject* badges = map->FindDescendant("Locations"))
+        for (SceneObject* badge : badges->Children()) MiniMapBigLocations.push_back(badge->Handle());
 }
 
 void PlayController::OnCreate() {
