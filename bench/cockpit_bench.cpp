@@ -10,6 +10,7 @@
 //                            dashboard), at rest and with everything going
 // The difference between the two BM_DriveFrame figures is what the cockpit costs a frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>

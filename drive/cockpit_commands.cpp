@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <optional>
+#include <random>
 
 #include "ads/feedback_more_games_generic_share_manager.h"
 #include "core/audio_controller.h"
@@ -287,7 +289,10 @@ void PlayController::NextCamera() {
   VehicleCamera* camera = VehicleSceneManager::ActiveCamera(GetEngine());
   TruckPlayer* player = TruckPlayerOf(Truck());
   if (n == 1) {
-    ShowObject(Camera360.Get() ? Camera360.Get()->Object().Handle() : ObjectHandle{}, false);
+    if (Text* icon = Camera360.Get()) {
+      Tweens::Kill(*icon);
+      icon->Object().SetActive(false);
+    }
     if (camera) camera->SetCameraMode(VehicleCameraMode::FirstPerson);
   } else if (n == 2) {
     if (camera) camera->SetCameraMode(VehicleCameraMode::Wheel);
