@@ -31,13 +31,6 @@
 namespace dm {
 namespace {
 
-template <class T>
-void PathList(SceneTypes::Describer<T>& d, std::string name, std::vector<std::string> T::*member) {
-  d.template Property<std::vector<std::string>>(
-      std::move(name), [member](const T& t) { return t.*member; },
-      [member](T& t, std::vector<std::string> v) { t.*member = std::move(v); });
-}
-
 void DefinePlayController(SceneTypes& types) {
   auto d = types.Define<PlayController>("PlayController");
   d.Ref("MiniMapBase", &PlayController::MiniMapBase)
@@ -67,14 +60,14 @@ void DefinePlayController(SceneTypes& types) {
       .Field("TotalJobGold", &PlayController::TotalJobGold)
       .Field("StoppedAtCheckPointReward", &PlayController::StoppedAtCheckPointReward)
       .Field("NotStoppedAtCheckPointReward", &PlayController::NotStoppedAtCheckPointReward);
-  PathList(d, "jobDetails", &PlayController::jobDetailsPaths);
-  PathList(d, "JobTitleTexts", &PlayController::JobTitleTextsPaths);
-  PathList(d, "FromCountryTexts", &PlayController::FromCountryTextsPaths);
-  PathList(d, "ToCountryTexts", &PlayController::ToCountryTextsPaths);
-  PathList(d, "RewardAmountText", &PlayController::RewardAmountTextPaths);
-  PathList(d, "MiniMapBigLocations", &PlayController::MiniMapBigLocationsPaths);
-  PathList(d, "TotalCashText", &PlayController::TotalCashTextPaths);
-  d.Operation("SelectJobCargo", &PlayController::SelectJobCargo)
+  d.Ref("jobDetails", &PlayController::jobDetails)
+      .Ref("JobTitleTexts", &PlayController::JobTitleTexts)
+      .Ref("FromCountryTexts", &PlayController::FromCountryTexts)
+      .Ref("ToCountryTexts", &PlayController::ToCountryTexts)
+      .Ref("RewardAmountText", &PlayController::RewardAmountText)
+      .Ref("MiniMapBigLocations", &PlayController::MiniMapBigLocations)
+      .Ref("TotalCashText", &PlayController::TotalCashText)
+      .Operation("SelectJobCargo", &PlayController::SelectJobCargo)
       .Operation("OnBtnClick", &PlayController::OnBtnClick)
       .Operation("FillJobDetails", &PlayController::FillJobDetails)
       .Operation("SetDestination", &PlayController::SetDestination)

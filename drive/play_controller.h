@@ -5,9 +5,6 @@
 //   play_controller_finish.cpp  delivery ("OnJobCompleteCo"), game over ("OnGameOver"), the
 //                               reckless deduction and the game-over panel's commands
 // It is also what the truck's VehicleController reports to (hard hits, start figures).
-//
-// Lists of scene objects (job cards, texts) are given by the scene file as lists of object
-// paths ("...Paths") and resolved when the controller is created.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -58,10 +55,6 @@ class PlayController final : public Component, public VehicleGameHooks {
   std::int32_t StoppedAtCheckPointReward = 0;
   std::int32_t NotStoppedAtCheckPointReward = 0;
 
-  // The scene file's lists of paths.
-  std::vector<std::string> jobDetailsPaths, JobTitleTextsPaths, FromCountryTextsPaths, ToCountryTextsPaths,
-      RewardAmountTextPaths, MiniMapBigLocationsPaths, TotalCashTextPaths;
-
   PlayController();
 
   void SelectJobCargo(int jobindex);
@@ -89,7 +82,7 @@ class PlayController final : public Component, public VehicleGameHooks {
   void OnHardHit(VehicleController& vehicle) override;
 
  private:
-  void ResolveLists();
+  void ResetJobCards();
   void SetLoadingBar(float value);
   void ShowJobCargoSelectionPanel();
   void ChooseMode(const char* mode);

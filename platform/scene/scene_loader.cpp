@@ -337,7 +337,11 @@ bool SceneLoader::ParseField(SceneComponentNode& component, const std::string& n
     if (!data) return false;
     value = *data;
   }
-  const bool fits = field->IsReference ? value.is_string() : field->Fits(value);
+  const bool fits = !field->IsReference ? field->Fits(value)
+                    : !field->IsList    ? value.is_string()
+                                        : SceneValue<std::vector<std::string>>::Fits(value) ||
+                                           (value.is_object() && value.size() == 1 && value.contains("children") &&
+                                            value["children"].is_string());
   if (!fits) {
     Error(at, "field \"" + name + "\" of " + type.Name + " is " + Quote(value) + "; expected " + field->Expected);
     return false;
@@ -473,25 +477,44 @@ void SceneLoader::CheckNode(SceneNode& node, const std::string& parentPath) {
       if (target == p || target.rfind(p + "/", 0) == 0) return true;
     return false;
   };
+  // One written path of a reference field, checked and made absolute; `at` is where it was
+  // written, `what` names the field (and the entry of a list).
+  auto resolve = [&](SceneJson& written, const ComponentType& owner, const FieldDesc& desc, const SceneOrigin& at,
+                     const std::string& what, bool needsType) {
+    const std::string text = written.get<std::string>();
+    const std::string target = Absolute(text, path);
+    auto it = paths_.find(target);
+    if (it == paths_.end()) {
+      if (!provided(target))
+        Error(at, "reference " + what + " of " + owner.Name + ": no object at \"" + text + "\"" +
+                      (target == text ? "" : " (\"" + target + "\")") + " in this scene");
+      return;
+    }
+    written = target;
+    if (needsType && desc.RefType != std::type_index(typeid(void))) {
+      const ComponentType* wanted = types_.Find(desc.RefType);
+      if (wanted && !it->second->FindComponent(wanted))
+        Error(at, "reference " + what + " of " + owner.Name + ": \"" + target + "\" has no " + wanted->Name);
+    }
+  };
   for (SceneComponentNode& component : node.Components) {
     for (SceneFieldValue& field : component.Fields) {
       const FieldDesc* desc = component.Type->FindField(field.Name);
       if (!desc || !desc->IsReference) continue;
-      const std::string target = Absolute(field.Value.get<std::string>(), path);
-      auto it = paths_.find(target);
-      if (it == paths_.end()) {
-        if (!provided(target))
-          Error(field.Origin, "reference \"" + field.Name + "\" of " + component.Type->Name + ": no object at \"" +
-                                  field.Value.get<std::string>() + "\"" +
-                                  (target == field.Value.get<std::string>() ? "" : " (\"" + target + "\")") + " in this scene");
-        continue;
-      }
-      field.Value = target;
-      if (desc->RefType != std::type_index(typeid(void))) {
-        const ComponentType* wanted = types_.Find(desc->RefType);
-        if (wanted && !it->second->FindComponent(wanted))
-          Error(field.Origin, "reference \"" + field.Name + "\" of " + component.Type->Name + ": \"" + target +
-                                  "\" has no " + wanted->Name);
+      const std::string what = "\"" + field.Name + "\"";
+      if (!desc->IsList) {
+        resolve(field.Value, *component.Type, *desc, field.Origin, what, true);
+      } else if (field.Value.is_object()) {
+        // The children are whatever the parent holds once built; only the parent is checked.
+        SceneOrigin at = field.Origin;
+        at.Pointer += "/children";
+        resolve(field.Value["children"], *component.Type, *desc, at, what + " (children)", false);
+      } else {
+        for (std::size_t i = 0; i < field.Value.size(); ++i) {
+          SceneOrigin at = field.Origin;
+          at.Pointer += "/" + std::to_string(i);
+          resolve(field.Value[i], *component.Type, *desc, at, what + " [" + std::to_string(i) + "]", true);
+        }
       }
     }
   }

@@ -37,6 +37,12 @@ struct FieldDesc {
   std::type_index RefType{typeid(void)};
   std::function<void(Component&, SceneObject*)> SetRef;
   std::function<SceneObject*(const Component&)> GetRef;
+  // A list of references: written as a list of paths, or {"children": PATH} for every child
+  // of one object in order (what a generator made, say). An entry whose object has gone
+  // stays in the list as a null handle, so positions keep their meaning.
+  bool IsList = false;
+  std::function<void(Component&, const std::vector<SceneObject*>&)> SetRefs;
+  std::function<std::vector<SceneObject*>(const Component&)> GetRefs;
 };
 
 enum class ArgKind { None, String, Int, Float, Bool };
@@ -197,6 +203,48 @@ class SceneTypes::Describer {
       f.GetRef = [member](const Component& c) -> SceneObject* {
         Target* target = (static_cast<const T&>(c).*member).Get();
         return target ? &target->Object() : nullptr;
+      };
+    }
+    type_.Fields.push_back(std::move(f));
+    return *this;
+  }
+  // A list of references to objects or to components of other objects.
+  template <class H, class B>
+  Describer& Ref(std::string name, std::vector<H> B::*member) {
+    FieldDesc f;
+    f.Name = std::move(name);
+    f.IsReference = true;
+    f.IsList = true;
+    f.Expected = "a list of object paths, or {\"children\": PATH}";
+    if constexpr (std::is_same_v<H, ObjectHandle>) {
+      f.SetRefs = [member](Component& c, const std::vector<SceneObject*>& objects) {
+        auto& list = static_cast<T&>(c).*member;
+        list.clear();
+        for (SceneObject* o : objects) list.push_back(o ? o->Handle() : ObjectHandle{});
+      };
+      f.GetRefs = [member](const Component& c) {
+        std::vector<SceneObject*> out;
+        for (const ObjectHandle& h : static_cast<const T&>(c).*member) out.push_back(h.Get());
+        return out;
+      };
+    } else {
+      using Target = typename HandleTarget<H>::Type;
+      f.RefType = typeid(Target);
+      f.SetRefs = [member](Component& c, const std::vector<SceneObject*>& objects) {
+        auto& list = static_cast<T&>(c).*member;
+        list.clear();
+        for (SceneObject* o : objects) {
+          Target* target = o ? o->GetComponent<Target>() : nullptr;
+          list.push_back(target ? target->template HandleAs<Target>() : H{});
+        }
+      };
+      f.GetRefs = [member](const Component& c) {
+        std::vector<SceneObject*> out;
+        for (const H& h : static_cast<const T&>(c).*member) {
+          Target* target = h.Get();
+          out.push_back(target ? &target->Object() : nullptr);
+        }
+        return out;
       };
     }
     type_.Fields.push_back(std::move(f));

@@ -17,6 +17,8 @@ namespace dm::test {
 struct PanelController : Component {
   ObjectHandle Target;
   ComponentHandle<Text> Label;
+  std::vector<ComponentHandle<Text>> Labels;
+  std::vector<ObjectHandle> Panels;
   int Opened = 0;
   std::string Back;
   void Open() { ++Opened; }
@@ -29,6 +31,8 @@ inline void RegisterTestSceneTypes() {
       .Define<PanelController>("PanelController")
       .Ref("Target", &PanelController::Target)
       .Ref("Label", &PanelController::Label)
+      .Ref("Labels", &PanelController::Labels)
+      .Ref("Panels", &PanelController::Panels)
       .Field("Opened", &PanelController::Opened)
       .Operation("Open", &PanelController::Open)
       .Operation("BackFrom", &PanelController::BackFrom);
