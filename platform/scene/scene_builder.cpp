@@ -143,13 +143,15 @@ class DocumentBuilder {
       else t.Service = SceneTypes::Shared().Find(call.Target);
       targets.push_back(std::move(t));
     }
-    signal->Connect(*source, [targets] {
+    const bool carries = signal->Carries != ArgKind::None;
+    signal->Connect(*source, [targets, carries](const SceneJson& value) {
       for (const Target& t : targets) {
+        const SceneJson& arg = carries ? value : t.Arg;
         if (t.Service) {
-          if (Component* c = t.Service->Service()) t.Service->FindOperation(t.Operation)->Call(*c, t.Arg);
+          if (Component* c = t.Service->Service()) t.Service->FindOperation(t.Operation)->Call(*c, arg);
           continue;
         }
-        if (!CallOperation(t.Object.Get(), t.Operation, t.Arg)) Log::Warning("scene", "\"" + t.Written + "\": its object is gone; nothing called");
+        if (!CallOperation(t.Object.Get(), t.Operation, arg)) Log::Warning("scene", "\"" + t.Written + "\": its object is gone; nothing called");
       }
     });
   }

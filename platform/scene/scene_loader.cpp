@@ -545,6 +545,16 @@ void SceneLoader::CheckNode(SceneNode& node, const std::string& parentPath) {
         continue;
       }
       const OperationDesc* op = owner->FindOperation(call.Operation);
+      const SignalDesc* signal = binding.Type->FindSignal(binding.Signal);
+      if (signal && signal->Carries != ArgKind::None) {
+        // The signal's value is the argument.
+        if (!call.Arg.is_null())
+          Error(call.Origin, "\"" + binding.Signal + "\" passes its value to the operation; a call there takes no \"arg\"");
+        else if (op->Arg != signal->Carries)
+          Error(call.Origin, "operation " + owner->Name + "." + op->Name + " takes " + ArgKindName(op->Arg) + "; \"" +
+                                 binding.Signal + "\" passes " + ArgKindName(signal->Carries));
+        continue;
+      }
       if (!ArgFits(op->Arg, call.Arg))
         Error(call.Origin, "operation " + owner->Name + "." + op->Name + " takes " + ArgKindName(op->Arg) + "; given " + Quote(call.Arg));
     }

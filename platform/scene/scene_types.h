@@ -55,10 +55,12 @@ struct OperationDesc {
   std::function<void(Component&, const SceneJson& arg)> Call;
 };
 
-// A signal a file binds operations to ("onClick" of a button).
+// A signal a file binds operations to ("onClick" of a button). A signal that carries a value
+// (a slider's "onValueChanged") passes it as the argument of every operation bound to it.
 struct SignalDesc {
   std::string Name;
-  std::function<void(Component&, std::function<void()>)> Connect;
+  ArgKind Carries = ArgKind::None;
+  std::function<void(Component&, std::function<void(const SceneJson& value)>)> Connect;
 };
 
 struct ComponentType {
@@ -287,8 +289,18 @@ class SceneTypes::Describer {
   }
   template <class S>
   Describer& Signal(std::string name, S T::*member) {
-    type_.Signals.push_back({std::move(name), [member](Component& c, std::function<void()> f) {
-                               (static_cast<T&>(c).*member).AddListener(std::move(f));
+    type_.Signals.push_back({std::move(name), ArgKind::None,
+                             [member](Component& c, std::function<void(const SceneJson&)> f) {
+                               (static_cast<T&>(c).*member).AddListener([f] { f(SceneJson()); });
+                             }});
+    return *this;
+  }
+  // A signal of one float (a slider's value).
+  template <class S>
+  Describer& FloatSignal(std::string name, S T::*member) {
+    type_.Signals.push_back({std::move(name), ArgKind::Float,
+                             [member](Component& c, std::function<void(const SceneJson&)> f) {
+                               (static_cast<T&>(c).*member).AddListener([f](float v) { f(SceneJson(v)); });
                              }});
     return *this;
   }
