@@ -21,8 +21,10 @@ struct PanelController : Component {
   std::vector<ObjectHandle> Panels;
   int Opened = 0;
   std::string Back;
+  float Level = 0.0f;
   void Open() { ++Opened; }
   void BackFrom(std::string panel) { Back = std::move(panel); }
+  void SetLevel(float level) { Level = level; }
 };
 
 inline void RegisterTestSceneTypes() {
@@ -35,7 +37,8 @@ inline void RegisterTestSceneTypes() {
       .Ref("Panels", &PanelController::Panels)
       .Field("Opened", &PanelController::Opened)
       .Operation("Open", &PanelController::Open)
-      .Operation("BackFrom", &PanelController::BackFrom);
+      .Operation("BackFrom", &PanelController::BackFrom)
+      .Operation("SetLevel", &PanelController::SetLevel);
 }
 
 struct SceneFolder {

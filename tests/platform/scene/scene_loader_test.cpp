@@ -74,6 +74,16 @@ TEST(SceneLoader, EachBrokenFileSaysWhereAndWhatWasExpected) {
        {{"scene.json", Scene(std::string(R"({"name": "C", "components": {"PanelController": {}}},)") + "\n" +
                              R"({"name": "B", "components": {"Button": {"onClick": {"call": "C.BackFrom", "arg": 3}}}})")}},
        "scene.json:3 (/objects/1/components/Button/onClick/call): operation PanelController.BackFrom takes a string; given 3"},
+      {"argument given to a call of a value signal",
+       {{"scene.json", Scene(std::string(R"({"name": "C", "components": {"PanelController": {}}},)") + "\n" +
+                             R"({"name": "S", "components": {"Slider": {"onValueChanged": {"call": "C.SetLevel", "arg": 1}}}})")}},
+       "scene.json:3 (/objects/1/components/Slider/onValueChanged/call): \"onValueChanged\" passes its value to the "
+       "operation; a call there takes no \"arg\""},
+      {"value signal bound to an operation of another argument",
+       {{"scene.json", Scene(std::string(R"({"name": "C", "components": {"PanelController": {}}},)") + "\n" +
+                             R"({"name": "S", "components": {"Slider": {"onValueChanged": {"call": "C.BackFrom"}}}})")}},
+       "scene.json:3 (/objects/1/components/Slider/onValueChanged/call): operation PanelController.BackFrom takes a "
+       "string; \"onValueChanged\" passes a number"},
       {"call to nothing",
        {{"scene.json", Scene(R"({"name": "B", "components": {"Button": {"onClick": {"call": "Menu.Open"}}}})")}},
        "scene.json:2 (/objects/0/components/Button/onClick/call): no object at \"Menu\" in this scene, and no service of "
