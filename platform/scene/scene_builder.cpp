@@ -98,7 +98,7 @@ class DocumentBuilder {
     for (const SceneComponentNode& c : node.Components) {
       Component* component = c.Type->Add(*object);
       for (const SceneFieldValue& f : c.Fields) {
-        const FieldDesc* desc = c.Type->FindField(f.Name);
+        const FieldDesc* desc = f.Desc ? f.Desc : c.Type->FindField(f.Name);
         if (desc->IsReference)
           refs_.push_back({component->HandleAs<Component>(), desc, &f.Value});
         else
