@@ -38,9 +38,13 @@ void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
   const glm::vec2 fb(framebufferSize);
   for (Canvas* canvas : found_) {
     const float referenceHeight = canvas->ReferenceResolution.y > 0 ? canvas->ReferenceResolution.y : Canvas::DefaultReferenceHeight;
+    const float referenceWidth = canvas->ReferenceResolution.x > 0 ? canvas->ReferenceResolution.x : Canvas::DefaultReferenceWidth;
+    // Matched to the window's height, so a wide phone gains room at the sides; a window narrower
+    // than the reference (a tablet, a portrait window) is matched to its width instead, so
+    // nothing laid out for the reference is cut at the sides and the extra room is above and below.
     UiCanvasLayout entry;
-    entry.Scale = fb.y / referenceHeight;
-    entry.Size = {fb.x / entry.Scale, referenceHeight};
+    entry.Scale = std::min(fb.y / referenceHeight, fb.x / referenceWidth);
+    entry.Size = fb / entry.Scale;
     canvas->SetLaidOutSize(entry.Size);
     const int canvasIndex = static_cast<int>(canvases_.size());
     canvases_.push_back(entry);
