@@ -171,6 +171,7 @@ class GamePlayUIController : public Component, public MainFreeCashReceiver {
  private:
   // menu_scene_setup.cpp
   void TakeSceneFigures();
+  void PreviewTransparency(float alpha);
   Sequence LoadGameAssets();
   Sequence FreeGoldRewardedOrNot(bool isrewarded);
   Sequence GoingInPlayModeCo();

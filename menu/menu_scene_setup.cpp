@@ -8,6 +8,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/vehicle/truck_catalog.h"
 
@@ -60,8 +61,17 @@ void GamePlayUIController::TakeSceneFigures() {
   }
   if (Camera* garage = TruckSelectionCamera.Get()) garage->SetEnabled(false);
   PreferenceStore& prefs = PreferenceStore::Current();
-  if (Slider* s = ControlsTransparencySlider.Get())
-    s->SetValueWithoutNotify(prefs.HasKey("Transparency") ? prefs.GetFloat("Transparency") : 1.0f);
+  const float alpha = prefs.HasKey("Transparency") ? prefs.GetFloat("Transparency") : 1.0f;
+  if (Slider* s = ControlsTransparencySlider.Get()) s->SetValueWithoutNotify(alpha);
+  PreviewTransparency(alpha);
+}
+
+// The previews' controls take the alpha the drive's on-screen controls are drawn with.
+void GamePlayUIController::PreviewTransparency(float alpha) {
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  for (ObjectHandle holder : {ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder})
+    if (SceneObject* sides = holder.Get())
+      for (Text* glyph : sides->GetComponentsInChildren<Text>(true)) glyph->Color.a = alpha;
 }
 
 void GamePlayUIController::OnMasterVolumeSlider(float value) { MasterVolume(SliderVolume(value)); }
@@ -70,6 +80,7 @@ void GamePlayUIController::OnSfxVolumeSlider(float value) { SfxVolume(SliderVolu
 
 void GamePlayUIController::SetControlsTransparency(float value) {
   PreferenceStore::Current().SetFloat("Transparency", value);
+  PreviewTransparency(value);
 }
 
 void GamePlayUIController::BackFromSearch() {
