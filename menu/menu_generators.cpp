@@ -81,27 +81,55 @@ SceneObject* Solid(Engine& engine, SceneObject* parent, const char* name, MeshPt
   return object;
 }
 
+// The yard's props share a handful of meshes, one per surface finish, their colours in the
+// vertices: a few draw calls for the whole yard instead of one per post and tree.
+class PropBatch {
+ public:
+  void Add(const MeshPtr& part, glm::vec3 at, glm::vec4 color) {
+    const auto base = std::uint32_t(mesh_->Vertices.size());
+    for (MeshVertex v : part->Vertices) {
+      v.Position += at;
+      v.Color *= color;
+      mesh_->Vertices.push_back(v);
+    }
+    for (std::uint32_t i : part->Indices) mesh_->Indices.push_back(base + i);
+  }
+  void Place(Engine& engine, SceneObject* yard, const char* name, float roughness) {
+    mesh_->ComputeBounds();
+    Solid(engine, yard, name, mesh_, {0, 0, 0}, {1, 1, 1, 1}, roughness);
+  }
+
+ private:
+  MeshPtr mesh_ = std::make_shared<Mesh>();
+};
+
 void BuildYard(Engine& engine, SceneObject* yard) {
   Solid(engine, yard, "Ground", Meshes::Plane({160, 160}), {0, 0, 0}, {0.36f, 0.42f, 0.24f, 1});
-  Solid(engine, yard, "Gravel", Meshes::Cylinder(11.0f, 0.04f, 40), {0, 0.02f, 0}, {0.52f, 0.47f, 0.40f, 1});
+  PropBatch matte, roof, paint;
+  matte.Add(Meshes::Cylinder(11.0f, 0.04f, 40), {0, 0.02f, 0}, {0.52f, 0.47f, 0.40f, 1});  // the gravel
   // The shed behind the turntable, with its roof and open door.
-  Solid(engine, yard, "Shed", Meshes::Box({12, 5, 6}), {-2, 2.5f, -13}, {0.55f, 0.30f, 0.22f, 1});
-  Solid(engine, yard, "ShedRoof", Meshes::Box({13, 0.4f, 7}), {-2, 5.2f, -13}, {0.25f, 0.25f, 0.28f, 1}, 0.6f);
-  Solid(engine, yard, "ShedDoor", Meshes::Box({5, 3.6f, 0.1f}), {-2, 1.8f, -9.95f}, {0.12f, 0.10f, 0.09f, 1});
+  matte.Add(Meshes::Box({12, 5, 6}), {-2, 2.5f, -13}, {0.55f, 0.30f, 0.22f, 1});
+  roof.Add(Meshes::Box({13, 0.4f, 7}), {-2, 5.2f, -13}, {0.25f, 0.25f, 0.28f, 1});
+  matte.Add(Meshes::Box({5, 3.6f, 0.1f}), {-2, 1.8f, -9.95f}, {0.12f, 0.10f, 0.09f, 1});
+  const MeshPtr post = Meshes::Box({0.18f, 1.3f, 0.18f}), rail = Meshes::Box({4.5f, 0.12f, 0.08f});
   for (int i = 0; i < 9; ++i) {
     const float x = -18.0f + float(i) * 4.5f;
-    Solid(engine, yard, "FencePost", Meshes::Box({0.18f, 1.3f, 0.18f}), {x, 0.65f, -20}, {0.42f, 0.30f, 0.18f, 1});
-    Solid(engine, yard, "FenceRail", Meshes::Box({4.5f, 0.12f, 0.08f}), {x + 2.25f, 1.0f, -20}, {0.46f, 0.33f, 0.2f, 1});
+    matte.Add(post, {x, 0.65f, -20}, {0.42f, 0.30f, 0.18f, 1});
+    matte.Add(rail, {x + 2.25f, 1.0f, -20}, {0.46f, 0.33f, 0.2f, 1});
   }
+  const MeshPtr trunk = Meshes::Cylinder(0.3f, 3.0f, 10), crown = Meshes::Sphere(2.2f, 8, 12);
   const glm::vec3 trees[] = {{-16, 0, -8}, {14, 0, -14}, {-20, 0, 6}, {18, 0, 2}, {9, 0, -24}, {-11, 0, -26}};
   for (const glm::vec3& at : trees) {
-    Solid(engine, yard, "Trunk", Meshes::Cylinder(0.3f, 3.0f, 10), at + glm::vec3(0, 1.5f, 0), {0.35f, 0.24f, 0.15f, 1});
-    Solid(engine, yard, "Crown", Meshes::Sphere(2.2f, 8, 12), at + glm::vec3(0, 4.2f, 0), {0.20f, 0.38f, 0.18f, 1});
+    matte.Add(trunk, at + glm::vec3(0, 1.5f, 0), {0.35f, 0.24f, 0.15f, 1});
+    matte.Add(crown, at + glm::vec3(0, 4.2f, 0), {0.20f, 0.38f, 0.18f, 1});
   }
-  const glm::vec3 drums[] = {{6.5f, 0.45f, -7}, {7.4f, 0.45f, -6.6f}, {6.9f, 0.45f, -5.8f}};
-  for (const glm::vec3& at : drums)
-    Solid(engine, yard, "Drum", Meshes::Cylinder(0.32f, 0.9f, 14), at, {0.15f, 0.35f, 0.55f, 1}, 0.5f);
-  Solid(engine, yard, "Pallet", Meshes::Box({1.2f, 0.9f, 1.0f}), {-7.5f, 0.45f, -6.5f}, {0.62f, 0.48f, 0.28f, 1});
+  const MeshPtr drum = Meshes::Cylinder(0.32f, 0.9f, 14);
+  for (const glm::vec3& at : {glm::vec3(6.5f, 0.45f, -7), glm::vec3(7.4f, 0.45f, -6.6f), glm::vec3(6.9f, 0.45f, -5.8f)})
+    paint.Add(drum, at, {0.15f, 0.35f, 0.55f, 1});
+  matte.Add(Meshes::Box({1.2f, 0.9f, 1.0f}), {-7.5f, 0.45f, -6.5f}, {0.62f, 0.48f, 0.28f, 1});  // a pallet
+  matte.Place(engine, yard, "Props", 0.9f);
+  roof.Place(engine, yard, "ShedRoof", 0.6f);
+  paint.Place(engine, yard, "Drums", 0.5f);
 }
 
 // A garage truck that only stands on show: no physics, no engine, no player input.
