@@ -10,6 +10,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui_effects.h"
 #include "platform/engine/ui_factory.h"
+#include "platform/engine/ui_pictures.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render_components.h"
@@ -174,23 +175,6 @@ void BuildTurntable(Engine& engine, SceneObject* table) {
 
 // ---------------------------------------------------------------- the country map
 
-void Dot(SceneObject* map, const char* name, glm::vec2 at, float diameter, glm::vec4 color) {
-  SceneObject* dot = Ui::CreateRect(map, name, {0.0f, 0.0f}, at, {diameter, diameter});
-  dot->GetComponent<RectTransform>()->Pivot = {0.5f, 0.5f};
-  Ui::AddImage(dot, color, SpriteShape::Circle)->RaycastTarget = false;
-}
-
-// A line through map points, drawn as dots `step` apart.
-void DottedLine(SceneObject* map, const char* name, const std::vector<glm::vec2>& points, float diameter, float step,
-                glm::vec4 color) {
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const glm::vec2 a = points[i - 1], b = points[i];
-    const int count = std::max(1, int(std::ceil(glm::length(b - a) / step)));
-    for (int k = 0; k < count; ++k) Dot(map, name, a + (b - a) * (float(k) / float(count)), diameter, color);
-  }
-  if (!points.empty()) Dot(map, name, points.back(), diameter, color);
-}
-
 // An axis-aligned strip from a to b (map units), `thickness` wide.
 void Strip(SceneObject* map, const char* name, glm::vec2 a, glm::vec2 b, float thickness, glm::vec4 color) {
   const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
@@ -199,21 +183,86 @@ void Strip(SceneObject* map, const char* name, glm::vec2 a, glm::vec2 b, float t
   Ui::AddImage(strip, color, SpriteShape::RoundedRectangle, thickness / 2)->RaycastTarget = false;
 }
 
-void WorldMap(const World::Description& world, SceneObject* map) {
+// The country drawn into one picture, so the map is a single image however many roads and
+// woods the country has. Shapes are blended with a pixel of soft edge.
+class MapPicture {
+ public:
+  static constexpr float kDensity = 2.0f;  // pixels per map unit, for a crisp map on big screens
+
+  MapPicture() : size_(glm::ivec2(kMenuMap * kDensity)), rgba_(std::size_t(size_.x) * std::size_t(size_.y) * 4, 0) {}
+
+  // A disc of `radius` map units.
+  void Disc(glm::vec2 centre, float radius, glm::vec4 colour) {
+    Shape(centre - glm::vec2(radius), centre + glm::vec2(radius), colour,
+          [&](glm::vec2 p) { return radius - glm::length(p - centre); });
+  }
+  // A line through map points, `width` map units wide with round ends and joints.
+  void Line(const std::vector<glm::vec2>& points, float width, glm::vec4 colour) {
+    const float half = width / 2;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const glm::vec2 a = points[i - 1], b = points[i];
+      Shape(glm::min(a, b) - glm::vec2(half), glm::max(a, b) + glm::vec2(half), colour, [&](glm::vec2 p) {
+        const glm::vec2 ab = b - a;
+        const float t = glm::dot(ab, ab) > 0 ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0.0f;
+        return half - glm::length(p - (a + ab * t));
+      });
+    }
+  }
+  // A rounded square from `min` to `max`.
+  void RoundedBox(glm::vec2 min, glm::vec2 max, float radius, glm::vec4 colour) {
+    Shape(min, max, colour, [&](glm::vec2 p) {
+      const glm::vec2 centre = (min + max) / 2.0f, half = (max - min) / 2.0f - glm::vec2(radius);
+      const glm::vec2 q = glm::abs(p - centre) - half;
+      return radius - (glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f));
+    });
+  }
+
+  glm::ivec2 Size() const { return size_; }
+  std::vector<std::uint8_t> Take() { return std::move(rgba_); }
+
+ private:
+  // `inside(p)`: how far a map point lies inside the shape (map units, negative outside).
+  template <class Inside>
+  void Shape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, Inside inside) {
+    const glm::ivec2 lo = glm::max(glm::ivec2(glm::floor(min * kDensity)) - 1, glm::ivec2(0));
+    const glm::ivec2 hi = glm::min(glm::ivec2(glm::ceil(max * kDensity)) + 1, size_ - 1);
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) {
+        const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / kDensity;
+        const float cover = std::clamp(inside(p) * kDensity + 0.5f, 0.0f, 1.0f) * colour.a;
+        if (cover <= 0.0f) continue;
+        std::uint8_t* px = &rgba_[(std::size_t(y) * std::size_t(size_.x) + std::size_t(x)) * 4];
+        const float under = px[3] / 255.0f;
+        const float alpha = cover + under * (1 - cover);
+        for (int c = 0; c < 3; ++c) {
+          const float mixed = (colour[c] * cover + px[c] / 255.0f * under * (1 - cover)) / std::max(alpha, 1e-6f);
+          px[c] = std::uint8_t(std::lround(std::clamp(mixed, 0.0f, 1.0f) * 255));
+        }
+        px[3] = std::uint8_t(std::lround(alpha * 255));
+      }
+  }
+
+  glm::ivec2 size_;
+  std::vector<std::uint8_t> rgba_;
+};
+
+constexpr const char* kMapPicture = "CountryMap";
+
+void DrawWorldMap(const World::Description& world, UiPictures& pictures) {
+  MapPicture picture;
   const float side = kMenuMap.y;
   // The country's own square, a shade lighter than what lies beyond its border.
-  SceneObject* land = Ui::CreateRect(map, "Country", {0.5f, 0.0f}, {0, 0}, {side, side});
-  Ui::AddImage(land, Rgba(0x6A8A4C), SpriteShape::RoundedRectangle, 18)->RaycastTarget = false;
+  picture.RoundedBox({(kMenuMap.x - side) / 2, 0}, {(kMenuMap.x + side) / 2, side}, 18, Rgba(0x6A8A4C));
   auto at = [&](glm::vec2 xz) { return MenuMapPoint(world, xz) * kMenuMap; };
   const float scale = side / std::max(1.0f, world.Size);
-  for (const World::Forest& forest : world.Forests) Dot(map, "Forest", at(forest.Centre), 2 * forest.Radius * scale, Rgba(0x4A6538));
+  for (const World::Forest& forest : world.Forests) picture.Disc(at(forest.Centre), forest.Radius * scale, Rgba(0x4A6538));
   for (const World::Field& field : world.Fields)
-    Dot(map, "Field", at(field.Centre), std::max(field.Size.x, field.Size.y) * scale, Rgba(0x8A9A58));
-  for (const World::Lake& lake : world.Lakes) Dot(map, "Lake", at(lake.Centre), 2 * lake.Radius * scale, Rgba(0x4C86B8));
+    picture.Disc(at(field.Centre), std::max(field.Size.x, field.Size.y) * scale / 2, Rgba(0x8A9A58));
+  for (const World::Lake& lake : world.Lakes) picture.Disc(at(lake.Centre), lake.Radius * scale, Rgba(0x4C86B8));
   for (const World::River& river : world.Rivers) {
     std::vector<glm::vec2> line;
     for (glm::vec2 p : river.Points) line.push_back(at(p));
-    DottedLine(map, "River", line, 10, 6, Rgba(0x4C86B8));
+    picture.Line(line, 10, Rgba(0x4C86B8));
   }
   auto node = [&](const std::string& name) -> std::optional<glm::vec2> {
     if (const World::Location* location = world.FindLocation(name)) return location->Centre;
@@ -221,16 +270,29 @@ void WorldMap(const World::Description& world, SceneObject* map) {
       if (junction.Name == name) return junction.Centre;
     return std::nullopt;
   };
-  for (const World::Road& road : world.Roads) {
-    const auto from = node(road.From), to = node(road.To);
-    if (!from || !to) continue;
-    std::vector<glm::vec2> line{at(*from)};
-    for (glm::vec2 via : road.Via) line.push_back(at(via));
-    line.push_back(at(*to));
-    const bool better = road.Kind == World::RoadKind::Road;
-    DottedLine(map, better ? "Road" : "Track", line, better ? 8 : 6, better ? 6 : 7,
-               better ? Rgba(0xE2D2A8) : Rgba(0xA47E52));
-  }
+  // Tracks under roads, so a road crossing a track reads as the better way.
+  for (const bool roads : {false, true})
+    for (const World::Road& road : world.Roads) {
+      if ((road.Kind == World::RoadKind::Road) != roads) continue;
+      const auto from = node(road.From), to = node(road.To);
+      if (!from || !to) continue;
+      std::vector<glm::vec2> line{at(*from)};
+      for (glm::vec2 via : road.Via) line.push_back(at(via));
+      line.push_back(at(*to));
+      picture.Line(line, roads ? 8 : 5, roads ? Rgba(0xE2D2A8) : Rgba(0xA47E52));
+    }
+  const glm::ivec2 size = picture.Size();
+  pictures.Set(kMapPicture, size, picture.Take());
+}
+
+// The map's picture over the whole map, drawn once per engine.
+void WorldMap(Engine& engine, const World::Description& world, SceneObject* map) {
+  UiPictures& pictures = engine.Services().FindOrEmplace<UiPictures>();
+  if (!pictures.Find(kMapPicture)) DrawWorldMap(world, pictures);
+  SceneObject* country = Ui::CreateStretched(map, "Country");
+  Image* image = Ui::AddImage(country, {1, 1, 1, 1});
+  image->Texture = kMapPicture;
+  image->RaycastTarget = false;
 }
 
 void StandInMap(const MenuCountry& country, SceneObject* map) {
@@ -280,6 +342,9 @@ void PlacePins(Engine& engine, SceneObject* pins, const std::string& call) {
   for (const MenuLocation& place : Country(engine).Places) {
     Button* pin = Ui::CreateButton(pins, place.Name, "", {0.0f, 0.0f}, Spot(place) - glm::vec2(kPin / 2), {kPin, kPin},
                                    kNeutral, 30);
+    // The chosen place's pin stops taking presses but keeps its look: the gold ring marks it,
+    // and its name stays readable.
+    pin->DisabledTint = {1, 1, 1, 1};
     if (Text* glyph = pin->Object().FindChild("Text")->GetComponent<Text>()) {
       glyph->Content = std::string(Icons::MapMarker);
       glyph->Face = FontFace::Icons;
@@ -356,7 +421,7 @@ void RegisterMenuGenerators() {
                         [](Engine& engine, SceneObject* parent, const SceneJson&) { BuildTurntable(engine, parent); }});
     types.AddGenerator({"CountryMap", {}, {}, [](Engine& engine, SceneObject* parent, const SceneJson&) {
                           const MenuCountry& country = Country(engine);
-                          if (country.World) WorldMap(*country.World, parent);
+                          if (country.World) WorldMap(engine, *country.World, parent);
                           else StandInMap(country, parent);
                         }});
     types.AddGenerator({"PlacePins", {Param<std::string>("call")}, {},
