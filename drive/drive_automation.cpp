@@ -14,6 +14,7 @@
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
 #include "drive/truck_autopilot.h"
+#include "drive/truck_player.h"
 #include "drive/vehicle_exhaust.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
@@ -135,6 +136,39 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
                            GameController::DestinationLocation = args[1];
                            GameController::IsRestarting = false;
                            engine.LoadScene(kPlayModeSceneName);
+                           return CommandResult::Success();
+                         });
+  // The truck's camera views, mirrors and head lamps, set directly (the cockpit's buttons step
+  // through them): for pictures of a view at night with the mirrors on.
+  auto truckPlayer = [&engine]() -> TruckPlayer* {
+    PlayController* drive = engine.FindObjectOfType<PlayController>();
+    VehicleController* truck = drive ? drive->Truck() : nullptr;
+    return truck ? truck->Object().GetComponent<TruckPlayer>() : nullptr;
+  };
+  driver.RegisterCommand("truck-view", "truck-view VIEW  (camera view 1 to 7 of the drive's truck)",
+                         [truckPlayer](const AutomationDriver::Arguments& args, std::ostream&) {
+                           const auto view = ParseFiniteNumber(args[0]);
+                           if (!view || *view != std::floor(*view) || *view < 1 || *view > 7)
+                             return CommandResult::Failure("VIEW must be a whole number from 1 to 7, not \"" + args[0] + "\"");
+                           TruckPlayer* player = truckPlayer();
+                           if (!player) return CommandResult::Failure("no truck: load \"PlayMode\" and pick a job first");
+                           player->ShowCameraView(int(*view));
+                           return CommandResult::Success();
+                         });
+  driver.RegisterCommand("truck-mirrors", "truck-mirrors off|left|right|both  (the truck's live mirrors)",
+                         [truckPlayer](const AutomationDriver::Arguments& args, std::ostream&) {
+                           TruckPlayer* player = truckPlayer();
+                           if (!player) return CommandResult::Failure("no truck: load \"PlayMode\" and pick a job first");
+                           player->ShowSideMirrors(args[0] == "left" || args[0] == "both", args[0] == "right" || args[0] == "both");
+                           return CommandResult::Success();
+                         });
+  driver.RegisterCommand("truck-lights", "truck-lights off|low|high  (the truck's head lamps)",
+                         [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
+                           PlayController* drive = engine.FindObjectOfType<PlayController>();
+                           VehicleController* truck = drive ? drive->Truck() : nullptr;
+                           if (!truck) return CommandResult::Failure("no truck: load \"PlayMode\" and pick a job first");
+                           ShowObject(truck->LowHeadLightHodler, args[0] == "low");
+                           ShowObject(truck->HighHeadLightHodler, args[0] == "high");
                            return CommandResult::Success();
                          });
   driver.RegisterCommand(

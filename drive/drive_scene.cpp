@@ -148,8 +148,13 @@ void DecorateDriveTruck(SceneObject& truck) {
   player->LeftSideCameraPosition = mount("LeftSideCameraPosition");
   player->RightSideCameraPoition = mount("RightSideCameraPoition");
   player->FrontCameraPosition = mount("FrontCameraPosition");
-  if (SceneObject* m = truck.FindChild("SideMirrorLeft")) player->SideMirrorLeft = m->Handle();
-  if (SceneObject* m = truck.FindChild("SideMirrorRight")) player->SideMirrorRight = m->Handle();
+  for (const char* name : {"SideMirrorLeft", "SideMirrorRight"})
+    if (SceneObject* mirror = truck.FindDescendant(name)) {
+      (name[10] == 'L' ? player->SideMirrorLeft : player->SideMirrorRight) = mirror->Handle();
+      // The mini-map's marks are for the mini-map's camera alone.
+      if (SceneObject* eye = mirror->FindChild("MirrorCamera"))
+        if (auto* camera = eye->GetComponent<Camera>()) camera->CullingMask &= ~(1u << World::MiniMapLayer);
+    }
 
   auto* exhaust = truck.AddComponent<VehicleExhaust>();
   if (SceneObject* pipe = truck.FindChild("Exhaust"))
