@@ -93,8 +93,8 @@ void BuildCabDashboard(SceneObject& truck, const TruckSpec& model, const TruckLa
   const glm::vec3 eye = l.Eye;
   const float inner = l.HalfWidth - 0.11f;
   const float front = l.CabFront - 0.06f;
-  const float top = l.Beltline + 0.03f;
-  const float back = eye.z + 0.58f;  // the dash's face towards the seats
+  const float top = l.Beltline + 0.02f;
+  const float back = eye.z + 0.66f;  // the dash's face towards the seats
 
   PartMesh dash;
   dash.Box({inner * 2.0f, 0.3f, front - back}, {0.0f, top - 0.15f, (front + back) * 0.5f}, Dash);
@@ -117,14 +117,14 @@ void BuildCabDashboard(SceneObject& truck, const TruckSpec& model, const TruckLa
   dash.Beam({0.05f, l.CabFloor + 0.26f, eye.z + 0.05f}, {0.05f, l.CabFloor + 0.32f, eye.z + 0.25f}, {0.03f, 0.03f}, Leather);
 
   // The binnacle over the instruments, its face turned to the driver's eyes.
-  const glm::vec3 faceCentre(eye.x, top + 0.035f, eye.z + 0.7f);
+  const glm::vec3 faceCentre(eye.x, top + 0.05f, eye.z + 0.78f);
   const Face face{faceCentre, LookRotation(faceCentre - eye)};
-  dash.Box({0.48f, 0.2f, 0.2f}, face.At(0.0f, -0.005f, -0.1f), Dash, face.Rotation);
-  dash.Box({0.52f, 0.025f, 0.25f}, face.At(0.0f, 0.1f, -0.08f), DashTop,
+  dash.Box({0.48f, 0.19f, 0.2f}, face.At(0.0f, -0.02f, -0.1f), Dash, face.Rotation);
+  dash.Box({0.52f, 0.02f, 0.22f}, face.At(0.0f, 0.085f, -0.09f), DashTop,
            face.Rotation * glm::angleAxis(glm::radians(-6.0f), glm::vec3(1, 0, 0)));
 
   // The steering wheel's column leans 25 degrees from level; the wheel faces the driver.
-  const glm::vec3 wheelCentre = eye + glm::vec3(0.0f, -0.42f, 0.46f);
+  const glm::vec3 wheelCentre = eye + glm::vec3(0.0f, -0.5f, 0.55f);
   const glm::vec3 column = glm::normalize(glm::vec3(0.0f, -std::sin(glm::radians(25.0f)), std::cos(glm::radians(25.0f))));
   dash.Beam(wheelCentre + column * 0.03f, wheelCentre + column * 0.42f, {0.075f, 0.075f}, Dash);
   Part(dashboard, "Dash", dash.Finish(), glm::vec3(0.0f), Paint(White, 0.75f));
@@ -190,9 +190,9 @@ void BuildCabDashboard(SceneObject& truck, const TruckSpec& model, const TruckLa
     const float a1 = glm::two_pi<float>() * float(i + 1) / float(segments);
     const glm::vec3 p0(radius * std::sin(a0), radius * std::cos(a0), 0.0f);
     const glm::vec3 p1(radius * std::sin(a1), radius * std::cos(a1), 0.0f);
-    const bool mark = i == 0 || i == segments - 1;
-    rim.Beam(p0, p1, {0.032f, 0.032f}, mark ? glm::vec4(0.75f, 0.66f, 0.45f, 1.0f) : Leather);
+    rim.Beam(p0, p1, {0.032f, 0.032f}, Leather);
   }
+  rim.Box({0.012f, 0.036f, 0.036f}, {0.0f, radius, 0.0f}, {0.75f, 0.66f, 0.45f, 1.0f});
   for (float angle : {-100.0f, 100.0f, 180.0f}) {
     const float a = glm::radians(angle);
     rim.Beam({0.0f, 0.0f, 0.0f}, {radius * std::sin(a), radius * std::cos(a), -0.02f}, {0.05f, 0.018f}, Dash * 1.4f);

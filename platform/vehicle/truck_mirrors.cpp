@@ -59,7 +59,7 @@ void BuildTruckMirrors(SceneObject& truck, const TruckSpec& model, const TruckLa
     SceneObject* housing = Empty(&truck, left ? "MirrorLeft" : "MirrorRight", at, rotation);
     Box(housing, "Housing", {GlassSize.x + 0.03f, GlassSize.y + 0.03f, 0.07f}, {0.0f, 0.0f, 0.02f}, trim);
     Box(housing, "Glass", {GlassSize.x, GlassSize.y, 0.004f}, {0.0f, 0.0f, -0.016f}, plainGlass);
-    arms.Beam({side * (l.HalfWidth - 0.06f), l.Beltline + 0.03f, l.CabFront - 0.1f}, at - side * glm::vec3(0.1f, 0.0f, 0.0f),
+    arms.Beam({side * (l.HalfWidth - 0.03f), l.Beltline + 0.02f, l.CabFront - 0.1f}, at - side * glm::vec3(0.1f, 0.0f, 0.0f),
               {0.035f, 0.035f}, glm::vec4(1.0f));
 
     const std::string name = left ? "SideMirrorLeft" : "SideMirrorRight";

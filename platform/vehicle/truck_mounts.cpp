@@ -20,7 +20,7 @@ void BuildTruckMounts(SceneObject& truck, const TruckSpec& model, const TruckLay
   using namespace TruckParts;
   SceneObject* mounts = Empty(&truck, "CameraMounts", glm::vec3(0.0f));
   // The driver's eyes, looking a little down the road over the hood.
-  Mount(mounts, "FirstPersonCamera", l.Eye, l.Eye + glm::vec3(0.0f, -0.105f, 1.0f));
+  Mount(mounts, "FirstPersonCamera", l.Eye, l.Eye + glm::vec3(0.0f, -0.07f, 1.0f));
   // The wheel camera rides low beside the front left wheel, looking ahead along the flank.
   const glm::vec3 wheelCam(-(l.HalfWidth + 0.45f), model.WheelRadius + 0.45f, l.FrontAxle - 1.7f);
   const glm::vec3 wheelLook(-l.HalfWidth, model.WheelRadius, l.FrontAxle + 2.5f);
