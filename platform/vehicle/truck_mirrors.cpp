@@ -21,7 +21,7 @@ constexpr glm::vec2 GlassSize{0.21f, 0.15f};
 constexpr glm::ivec2 PictureSize{224, 160};  // the glass's shape
 constexpr float MirrorFieldOfView = 26.0f;   // degrees, vertical
 // What a mirror shows is behind and near: a short far clip keeps its draws few.
-constexpr float MirrorFarClip = 160.0f;
+constexpr float MirrorFarClip = 110.0f;
 
 // A pane facing its -z with the picture's left and right swapped.
 MeshPtr MirrorPane() {
