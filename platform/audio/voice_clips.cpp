@@ -76,10 +76,7 @@ bool ValidName(std::string_view name) {
 
 }  // namespace
 
-std::filesystem::path VoiceClips::Folder() {
-  static const std::filesystem::path folder = FindFolder();
-  return folder;
-}
+std::filesystem::path VoiceClips::Folder() { return FindFolder(); }
 
 bool VoiceClips::Has(std::string_view name) {
   std::error_code ec;

@@ -124,7 +124,7 @@ void BuildCabDashboard(SceneObject& truck, const TruckSpec& model, const TruckLa
            face.Rotation * glm::angleAxis(glm::radians(-6.0f), glm::vec3(1, 0, 0)));
 
   // The steering wheel's column leans 25 degrees from level; the wheel faces the driver.
-  const glm::vec3 wheelCentre = eye + glm::vec3(0.0f, -0.5f, 0.55f);
+  const glm::vec3 wheelCentre = eye + glm::vec3(0.0f, -0.55f, 0.55f);
   const glm::vec3 column = glm::normalize(glm::vec3(0.0f, -std::sin(glm::radians(25.0f)), std::cos(glm::radians(25.0f))));
   dash.Beam(wheelCentre + column * 0.03f, wheelCentre + column * 0.42f, {0.075f, 0.075f}, Dash);
   Part(dashboard, "Dash", dash.Finish(), glm::vec3(0.0f), Paint(White, 0.75f));
