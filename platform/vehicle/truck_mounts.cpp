@@ -22,8 +22,8 @@ void BuildTruckMounts(SceneObject& truck, const TruckSpec& model, const TruckLay
   // The driver's eyes, looking a little down the road over the hood.
   Mount(mounts, "FirstPersonCamera", l.Eye, l.Eye + glm::vec3(0.0f, -0.07f, 1.0f));
   // The wheel camera rides low beside the front left wheel, looking ahead along the flank.
-  const glm::vec3 wheelCam(-(l.HalfWidth + 0.45f), model.WheelRadius + 0.45f, l.FrontAxle - 1.7f);
-  const glm::vec3 wheelLook(-l.HalfWidth, model.WheelRadius, l.FrontAxle + 2.5f);
+  const glm::vec3 wheelCam(-(l.HalfWidth + 0.7f), model.WheelRadius + 0.55f, l.FrontAxle - 1.9f);
+  const glm::vec3 wheelLook(-l.HalfWidth + 0.2f, model.WheelRadius, l.FrontAxle + 6.0f);
   Mount(mounts, "OldWheelcamPos", wheelCam, wheelLook);
   Mount(mounts, "WheelCameraPosition", wheelCam, wheelLook);
   // The fixed views all look ahead, so each can be driven with: on the hood's nose; over each
