@@ -22,7 +22,9 @@
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render_components.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
 
 namespace dm {
 namespace {
@@ -106,6 +108,20 @@ nlohmann::json DriveJson(Engine& engine) {
           }
       j["load"] = load;
       j["truck"]["name"] = truck->Object().Name();
+    }
+    // The camera the player looks through, and where its mount stands in the truck's frame.
+    if (const VehicleCamera* camera = VehicleSceneManager::ActiveCamera(engine)) {
+      const char* modes[] = {"ThirdPerson", "FirstPerson", "Wheel"};
+      j["camera"] = {{"mode", modes[int(camera->Mode())]}};
+      if (const SceneObject* mount = camera->WheelMount.Get()) {
+        const glm::vec3 p = mount->GetTransform().LocalPosition();
+        j["camera"]["wheelMount"] = {p.x, p.y, p.z};
+      }
+    }
+    if (const auto* player = truck->Object().GetComponent<TruckPlayer>()) {
+      const SceneObject* left = player->SideMirrorLeft.Get();
+      const SceneObject* right = player->SideMirrorRight.Get();
+      j["mirrors"] = {{"left", left && left->ActiveSelf()}, {"right", right && right->ActiveSelf()}};
     }
     if (const auto* pilot = truck->Object().GetComponent<TruckAutopilot>())
       j["autopilot"] = {{"progress", pilot->Progress()}, {"length", pilot->PathLength()}, {"arrived", pilot->Arrived()}};
