@@ -139,7 +139,7 @@ void BuildCabDashboard(SceneObject& truck, const TruckSpec& model, const TruckLa
           rpmMarks, 2, 0.8f * maxRpm / (rpmMarks * 500.0f));
   const int speedMarks = int(instruments.SpeedometerKmh / 10.0f);
   AddDial(dials, bezels, face, speedo, dialRadius, DialStart, instruments.DialSweepDegrees, speedMarks, 2, 2.0f);
-  AddDial(dials, bezels, face, fuel, 0.032f, FuelStart, instruments.FuelSweepDegrees, 4, 2, 0.0f);
+  AddDial(dials, bezels, face, fuel, 0.032f, FuelStart, instruments.FuelSweepDegrees, 4, 2, 2.0f);
   // Only the empty mark of the fuel gauge is red: a second pass over its first tick.
   const float a = glm::radians(FuelStart);
   const float tick = 0.032f * 0.22f;
@@ -153,21 +153,20 @@ void BuildCabDashboard(SceneObject& truck, const TruckSpec& model, const TruckLa
   instruments.SpeedNeedle = AddNeedle(dashboard, "SpeedNeedle", face, speedo, DialStart, needle, dialRadius * 0.9f);
   instruments.FuelNeedle = AddNeedle(dashboard, "FuelNeedle", face, fuel, FuelStart, needle, 0.028f);
 
-  // The warning lamps in a row under the dials: indicators at the ends, then beams, brake,
-  // reverse, engine and fuel.
+  // The warning lamps: the indicators' arrows outside the dials, and the rest in two columns in
+  // the gap over the fuel gauge, where the wheel's rim never hides them.
   const MeshPtr lamp = Meshes::Box({0.011f, 0.011f, 0.001f});
   auto holder = [&truck](const char* name) { return truck.FindChild(std::string("Lights/") + name); };
-  const float row = -0.078f;
-  AddLamp(dials, holder("LeftIndicatorHolder"), "LeftTellTale", face, {-0.16f, row}, {0.2f, 1.0f, 0.3f}, lamp, 45.0f);
-  AddLamp(dials, holder("RightIndicatorHolder"), "RightTellTale", face, {0.16f, row}, {0.2f, 1.0f, 0.3f}, lamp, 45.0f);
-  AddLamp(dials, holder("LowHeadLightHodler"), "LowBeamTellTale", face, {-0.09f, row}, {0.25f, 0.95f, 0.35f}, lamp);
-  AddLamp(dials, holder("HighHeadLightHodler"), "HighBeamTellTale", face, {-0.054f, row}, {0.2f, 0.45f, 1.0f}, lamp);
-  AddLamp(dials, holder("BrakeLightHolder"), "BrakeTellTale", face, {-0.018f, row}, {1.0f, 0.15f, 0.1f}, lamp);
-  AddLamp(dials, holder("ReverseLightHolder"), "ReverseTellTale", face, {0.018f, row}, {0.95f, 0.95f, 0.9f}, lamp);
+  AddLamp(dials, holder("LeftIndicatorHolder"), "LeftTellTale", face, {-0.2f, 0.03f}, {0.2f, 1.0f, 0.3f}, lamp, 45.0f);
+  AddLamp(dials, holder("RightIndicatorHolder"), "RightTellTale", face, {0.2f, 0.03f}, {0.2f, 1.0f, 0.3f}, lamp, 45.0f);
+  AddLamp(dials, holder("LowHeadLightHodler"), "LowBeamTellTale", face, {-0.011f, 0.058f}, {0.25f, 0.95f, 0.35f}, lamp);
+  AddLamp(dials, holder("HighHeadLightHodler"), "HighBeamTellTale", face, {0.011f, 0.058f}, {0.2f, 0.45f, 1.0f}, lamp);
+  AddLamp(dials, holder("BrakeLightHolder"), "BrakeTellTale", face, {-0.011f, 0.038f}, {1.0f, 0.15f, 0.1f}, lamp);
+  AddLamp(dials, holder("ReverseLightHolder"), "ReverseTellTale", face, {0.011f, 0.038f}, {0.95f, 0.95f, 0.9f}, lamp);
   SceneObject* engineLamp = Empty(dashboard, "EngineLamp", glm::vec3(0.0f));
   SceneObject* fuelLamp = Empty(dashboard, "FuelLamp", glm::vec3(0.0f));
-  AddLamp(dials, engineLamp, "Glow", face, {0.054f, row}, {1.0f, 0.12f, 0.08f}, lamp);
-  AddLamp(dials, fuelLamp, "Glow", face, {0.09f, row}, {1.0f, 0.62f, 0.1f}, lamp);
+  AddLamp(dials, engineLamp, "Glow", face, {-0.011f, 0.018f}, {1.0f, 0.12f, 0.08f}, lamp);
+  AddLamp(dials, fuelLamp, "Glow", face, {0.011f, 0.018f}, {1.0f, 0.62f, 0.1f}, lamp);
   instruments.EngineLamp = engineLamp->Handle();
   instruments.FuelLamp = fuelLamp->Handle();
 
