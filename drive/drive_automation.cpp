@@ -88,7 +88,8 @@ nlohmann::json DriveJson(Engine& engine) {
   if (const VehicleController* truck = drive->Truck()) {
     const glm::vec3 at = truck->Object().GetTransform().Position();
     j["truck"] = {{"x", at.x}, {"y", at.y}, {"z", at.z}, {"kmh", truck->Speed()}, {"kinematic", truck->IsKinematic()},
-                  {"drag", truck->Body() ? truck->Body()->Drag() : 0.0f}, {"engine", truck->IsEngineRunning()}};
+                  {"drag", truck->Body() ? truck->Body()->Drag() : 0.0f}, {"engine", truck->IsEngineRunning()},
+                  {"steer", truck->SteerAngle()}};
     if (const auto* exhaust = truck->Object().GetComponent<VehicleExhaust>()) {
       nlohmann::json smoke = nlohmann::json::array();
       for (const auto& h : exhaust->SmokeParticle)

@@ -22,7 +22,7 @@ class CabInstruments final : public Component {
   float DialSweepDegrees = 240.0f;   // rev counter and speedometer
   float FuelSweepDegrees = 120.0f;   // empty to full
   float SpeedometerKmh = 140.0f;     // the speedometer's last mark
-  float SteeringRatio = 13.0f;       // steering wheel degrees per degree of the front wheels
+  float SteeringRatio = 5.0f;        // steering wheel degrees per degree of the front wheels
   float LowFuelShare = 0.12f;        // the fuel lamp's threshold, as a share of the tank
   float NeedleRate = 12.0f;          // per second: how fast a needle closes on its reading
 
