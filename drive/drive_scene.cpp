@@ -158,16 +158,13 @@ void DecorateDriveTruck(SceneObject& truck) {
   player->LeftSideCameraPosition = mount("LeftSideCameraPosition");
   player->RightSideCameraPoition = mount("RightSideCameraPoition");
   player->FrontCameraPosition = mount("FrontCameraPosition");
-  // The mirror switch turns each mirror's view on and off (a camera drawing into the texture
-  // of the mirror's name goes under it), never the housing itself.
-  for (const char* name : {"SideMirrorLeft", "SideMirrorRight"}) {
-    SceneObject* housing = truck.FindChild(name);
-    if (!housing) continue;
-    SceneObject* view = housing->FindChild("View");
-    if (!view) view = engine.CreateObject("View", housing);
-    view->SetActive(false);
-    (name[10] == 'L' ? player->SideMirrorLeft : player->SideMirrorRight) = view->Handle();
-  }
+  for (const char* name : {"SideMirrorLeft", "SideMirrorRight"})
+    if (SceneObject* mirror = truck.FindDescendant(name)) {
+      (name[10] == 'L' ? player->SideMirrorLeft : player->SideMirrorRight) = mirror->Handle();
+      // The mini-map's marks are for the mini-map's camera alone.
+      if (SceneObject* eye = mirror->FindChild("MirrorCamera"))
+        if (auto* camera = eye->GetComponent<Camera>()) camera->CullingMask &= ~(1u << World::MiniMapLayer);
+    }
 
   auto* exhaust = truck.AddComponent<VehicleExhaust>();
   if (SceneObject* pipe = truck.FindChild("Exhaust"))
