@@ -5,14 +5,17 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "drive/cargo_models.h"
+#include "drive/cockpit_scene_types.h"
 #include "drive/drive_guide.h"
 #include "drive/game_play_vehicles_handler.h"
+#include "drive/large_map.h"
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
 #include "drive/truck_player.h"
 #include "drive/vehicle_cargo_setup.h"
 #include "drive/vehicle_exhaust.h"
 #include "drive/world/world_builder.h"
+#include "environment/weather_report.h"
 #include "menu/job_detail.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
@@ -74,6 +77,7 @@ void DefinePlayController(SceneTypes& types) {
       .Operation("IsRestarting", &PlayController::IsRestarting)
       .Operation("GoToScene", &PlayController::GoToScene)
       .Operation("UpdateCash", &PlayController::UpdateCash);
+  DefineCockpitFields(d);
 }
 
 std::vector<std::string> CargoNames() {
@@ -101,6 +105,7 @@ void RegisterPlayModeSceneTypes() {
   std::call_once(once, [] {
     SceneTypes& types = SceneTypes::Shared();
     DefinePlayController(types);
+    DefineWeatherReportType(types);
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
         .Field("JobReward", &JobDetail::JobReward);
@@ -125,6 +130,11 @@ void RegisterPlayModeSceneTypes() {
     types.AddGenerator({"DriveWorld", {}, {}, [](Engine& engine, SceneObject*, const SceneJson&) {
                           PrepareDriveResources(engine);
                         }});
+    types.AddGenerator({"DriveLargeMap", {}, {"Country", "Country/Layer/Locations", "Country/Layer/Truck"},
+                        [](Engine& engine, SceneObject* parent, const SceneJson&) {
+                          if (World::CountryPtr country = DriveWorldCountry(engine); country && parent)
+                            BuildLargeMap(*parent, country->Layout());
+                        }});
   });
 }
 
@@ -141,8 +151,13 @@ void DecorateDriveTruck(SceneObject& truck) {
   player->LeftSideCameraPosition = mount("LeftSideCameraPosition");
   player->RightSideCameraPoition = mount("RightSideCameraPoition");
   player->FrontCameraPosition = mount("FrontCameraPosition");
-  if (SceneObject* m = truck.FindChild("SideMirrorLeft")) player->SideMirrorLeft = m->Handle();
-  if (SceneObject* m = truck.FindChild("SideMirrorRight")) player->SideMirrorRight = m->Handle();
+  for (const char* name : {"SideMirrorLeft", "SideMirrorRight"})
+    if (SceneObject* mirror = truck.FindDescendant(name)) {
+      (name[10] == 'L' ? player->SideMirrorLeft : player->SideMirrorRight) = mirror->Handle();
+      // The mini-map's marks are for the mini-map's camera alone.
+      if (SceneObject* eye = mirror->FindChild("MirrorCamera"))
+        if (auto* camera = eye->GetComponent<Camera>()) camera->CullingMask &= ~(1u << World::MiniMapLayer);
+    }
 
   auto* exhaust = truck.AddComponent<VehicleExhaust>();
   if (SceneObject* pipe = truck.FindChild("Exhaust"))

@@ -55,6 +55,7 @@ PlayController::PlayController() {
   DefineSequence("StartingCo", [this](const std::any&) { return StartingCo(); });
   DefineSequence("OnJobCompleteCo", [this](const std::any&) { return OnJobCompleteCo(); });
   DefineSequence("OnGameOver", [this](const std::any&) { return OnGameOverCo(); });
+  DefineCockpitSequences();
 }
 
 void PlayController::ResetJobCards() {
@@ -68,6 +69,11 @@ void PlayController::ResetJobCards() {
 
 void PlayController::OnCreate() {
   ResetJobCards();
+  // Without a list from the scene file, the large map's own badges, one per location of the world.
+  if (MiniMapBigLocations.empty())
+    if (SceneObject* map = MiniMapBig.Get())
+      if (SceneObject* badges = map->FindDescendant("Locations"))
+        for (SceneObject* badge : badges->Children()) MiniMapBigLocations.push_back(badge->Handle());
   if (Image* parking = ParkingImage.Get()) ShowParkingGauge(*parking, false);
   GetEngine().SetTimeScale(1.0);
   Platform::ReclaimMemory();
@@ -77,6 +83,7 @@ void PlayController::OnCreate() {
 void PlayController::OnFirstFrame() {
   GameController::Instance()->IsGameOver = false;
   WriteText(LoadingText, "LOADING JOB");
+  StartCockpit();
 }
 
 void PlayController::SetLoadingBar(float value) {
@@ -129,6 +136,7 @@ Sequence PlayController::StartingCo() {
   const auto open = [](ObjectHandle panel) { return panel.Get() && panel.Get()->ActiveSelf(); };
   if (!open(JobCargoSelectionPanel) && !open(ModeSelectionPanel)) ShowObject(PlayPanel, true);
   WriteText(LoadingText, "LOADING JOB");
+  ShowCamera360Hint();
   for (ObjectHandle handle : MiniMapBigLocations) {
     SceneObject* label = handle.Get();
     if (!label) continue;
@@ -244,6 +252,8 @@ void PlayController::OnBtnClick(const std::string& btnname) {
     GameOverMode("Easy");
   } else if (btnname == "Tough") {
     GameOverMode("Tough");
+  } else {
+    CockpitCommand(btnname);
   }
 }
 

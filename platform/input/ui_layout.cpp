@@ -39,10 +39,10 @@ void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
   for (Canvas* canvas : found_) {
     const float referenceHeight = canvas->ReferenceResolution.y > 0 ? canvas->ReferenceResolution.y : Canvas::DefaultReferenceHeight;
     const float referenceWidth = canvas->ReferenceResolution.x > 0 ? canvas->ReferenceResolution.x : Canvas::DefaultReferenceWidth;
-    // Matched to the window's height, so a wide phone gains room at the sides; a window narrower
-    // than the reference (a tablet, a portrait window) is matched to its width instead, so
-    // nothing laid out for the reference is cut at the sides and the extra room is above and below.
     UiCanvasLayout entry;
+    // The reference height fills the window's height; a window narrower than the reference
+    // shape (a portrait one) fits the reference width instead, so the canvas grows taller
+    // rather than squeezing the edges' widgets into one another.
     entry.Scale = std::min(fb.y / referenceHeight, fb.x / referenceWidth);
     entry.Size = fb / entry.Scale;
     canvas->SetLaidOutSize(entry.Size);
