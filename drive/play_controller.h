@@ -12,9 +12,6 @@
 //   cockpit_fuel.cpp            the fuel warnings, the fuel pop-up and its commands
 //   cockpit_frame.cpp           the per-frame rules: indicator tick, empty tank, speed readout
 // It is also what the truck's VehicleController reports to (hard hits, start figures).
-//
-// Lists of scene objects (job cards, texts) are given by the scene file as lists of object
-// paths ("...Paths") and resolved when the controller is created.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -82,7 +79,7 @@ class PlayController final : public Component, public VehicleGameHooks, public P
   // Sound library names.
   std::string HandBrakeClip = "HandBrake", HandBrakePressureClip = "HandBrakePressure";
   std::string SeatBeltWarning = "SeatBeltWarning", SeatBeltFastened = "SeatBeltFastened";
-  std::vector<std::string> HornClips{"Horn", "HornLow"};
+  std::vector<std::string> HornClips{"Horn", "HornLow", "HornAir"};
   // The spoken report when no clip for the sky as it is exists (see WeatherClipName).
   std::string WeatherMale = "WeatherMale";
   bool IsSeatBeltFastened = false, IsCheckingSeatBelt = false;
@@ -107,10 +104,6 @@ class PlayController final : public Component, public VehicleGameHooks, public P
   ObjectHandle FuelPopUp, FuelPopUpCloseBtn, FuelRefilledOrNot;
   ComponentHandle<Text> FuelRefilledOrNOtText;
   bool IsFuelPopUpCoCalled = false;
-
-  // The scene file's lists of paths.
-  std::vector<std::string> jobDetailsPaths, JobTitleTextsPaths, FromCountryTextsPaths, ToCountryTextsPaths,
-      RewardAmountTextPaths, MiniMapBigLocationsPaths, TotalCashTextPaths;
 
   PlayController();
 
@@ -168,7 +161,7 @@ class PlayController final : public Component, public VehicleGameHooks, public P
   void OnHardHit(VehicleController& vehicle) override;
 
  private:
-  void ResolveLists();
+  void ResetJobCards();
   void SetLoadingBar(float value);
   void ShowJobCargoSelectionPanel();
   void ChooseMode(const char* mode);
