@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "core/game_controller.h"
@@ -15,6 +16,8 @@
 #include "drive/play_controller.h"
 #include "drive/truck_autopilot.h"
 #include "drive/vehicle_exhaust.h"
+#include "drive/world/road_spots.h"
+#include "drive/world/world_country.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/parse_number.h"
@@ -137,6 +140,36 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
                            engine.LoadScene(kPlayModeSceneName);
                            return CommandResult::Success();
                          });
+  // For a look at the country from the drive itself: the truck set down at rest on a road short
+  // of a mud patch, a ford, a fuel station or a place. A load fixed in Easy mode goes with it; a
+  // loose one stays where it was.
+  driver.RegisterCommand(
+      "drive-go", "drive-go mud|ford|station|PLACE [N]  (the drive's truck on the road to it, at rest)",
+      [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
+        const char* usage = "usage: drive-go mud|ford|station|PLACE [N]";
+        if (args.empty() || args.size() > 2) return CommandResult::Failure(usage);
+        const auto index = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::optional<double>(0.0);
+        if (!index || *index < 0 || *index > 1e6) return CommandResult::Failure(usage);
+        PlayController* drive = engine.FindObjectOfType<PlayController>();
+        VehicleController* truck = drive ? drive->Truck() : nullptr;
+        if (!truck) return CommandResult::Failure("drive-go: the scene \"PlayMode\" with its truck is not loaded");
+        World::CountryPtr country = DriveWorldCountry(engine);
+        const auto spot = World::RoadSpotBefore(*country, args[0], std::size_t(*index));
+        if (!spot) return CommandResult::Failure("drive-go: no " + args[0] + " " + args.back() + " in this world");
+        const glm::vec3 up(0.0f, 1.0f, 0.0f);
+        const glm::vec3 at(spot->Where.x, country->HeightAt(spot->Where) + 0.3f, spot->Where.y);
+        const glm::quat rotation =
+            glm::quat(up, country->NormalAt(spot->Where)) * glm::angleAxis(glm::radians(spot->HeadingDegrees), up);
+        auto* body = truck->Object().GetComponent<Rigidbody>();
+        if (body && body->IsSimulated()) {
+          body->SetPose(at, rotation);
+          body->SetVelocity(glm::vec3(0.0f));
+          body->SetAngularVelocity(glm::vec3(0.0f));
+        } else {
+          truck->Object().GetTransform().SetPositionAndRotation(at, rotation);
+        }
+        return CommandResult::Success();
+      });
   driver.RegisterCommand(
       "autodrive", "autodrive [TIMEOUT]  (the autopilot drives the truck to the finish)",
       [&engine, &driver](const AutomationDriver::Arguments& args, std::ostream& out) {

@@ -26,6 +26,7 @@ class DriveGuide final : public Component {
   ComponentHandle<Text> PointerText;
   ObjectHandle CargoPanel;  // shown in Tough mode
   ComponentHandle<Text> CargoText;
+  ObjectHandle CargoPieces;  // one small square a piece is laid out here, coloured by its state
 
   // The loaded pieces' states, in load order.
   const std::vector<CargoState>& States() const { return states_; }
@@ -36,6 +37,7 @@ class DriveGuide final : public Component {
  private:
   void TrackCargo();
   void PointToFinish();
+  void ShowPieces();
 
   struct Piece {
     ObjectHandle Object;
@@ -44,6 +46,7 @@ class DriveGuide final : public Component {
   std::vector<Piece> pieces_;
   ObjectHandle loadedKind_;
   std::vector<CargoState> states_;
+  std::vector<CargoState> shown_;  // what the squares show, so they are recoloured only on a change
 };
 
 }  // namespace dm

@@ -447,6 +447,17 @@ void Engine::SetFixedDeltaTime(double seconds) {
 }
 void Engine::SetMaximumStepsPerFrame(int steps) { time_.MaximumStepsPerFrame = std::max(1, steps); }
 
+void Engine::TrackPoseChanges(bool on) {
+  if (!on) ClearPoseChanges();
+  tracksPoseChanges_ = on;
+}
+
+void Engine::ClearPoseChanges() {
+  for (ObjectHandle handle : poseChanges_)
+    if (SceneObject* object = Resolve(handle)) object->poseNoted_ = false;
+  poseChanges_.clear();
+}
+
 void Engine::AddSystem(EngineSystem* system) {
   if (!system || std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
   const SystemPhase phase = system->Phase();
