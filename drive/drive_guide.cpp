@@ -69,8 +69,12 @@ void DriveGuide::TrackCargo() {
   if (!loaded || !tough) return;
   const Transform& frame = truck->Object().GetTransform();
   const glm::quat toTruck = glm::inverse(frame.Rotation());
+  const double now = GetEngine().Time().GameTime;
   if (loadedKind_ != loaded->Handle()) {
     loadedKind_ = loaded->Handle();
+    settledAt_ = now + SettleSeconds;
+  }
+  if (now < settledAt_ || pieces_.empty()) {
     pieces_.clear();
     for (SceneObject* piece : loaded->Children())
       pieces_.push_back({piece->Handle(), toTruck * (piece->GetTransform().Position() - frame.Position())});

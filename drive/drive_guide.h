@@ -20,6 +20,9 @@ enum class CargoState { Secured, Loose, Lost };
 class DriveGuide final : public Component {
  public:
   static constexpr float LooseMetres = 0.25f;  // moved this far from its place on the bed
+  // A loose load settles into the bed for a moment after it is let go: its places are where it
+  // lies once that is over.
+  static constexpr double SettleSeconds = 1.5;
 
   ComponentHandle<PlayController> Controller;
   ObjectHandle Pointer;  // turned on screen towards the finish, relative to the truck's heading
@@ -45,6 +48,7 @@ class DriveGuide final : public Component {
   };
   std::vector<Piece> pieces_;
   ObjectHandle loadedKind_;
+  double settledAt_ = 0.0;  // game time
   std::vector<CargoState> states_;
   std::vector<CargoState> shown_;  // what the squares show, so they are recoloured only on a change
 };
