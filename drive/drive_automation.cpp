@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_controller.h"
+#include "drive/cargo_models.h"
 #include "drive/drive_guide.h"
 #include "drive/drive_scene.h"
 #include "drive/job_reward.h"
@@ -140,13 +141,34 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
                            engine.LoadScene(kPlayModeSceneName);
                            return CommandResult::Success();
                          });
+  // For benchmarks: more loose load than one job carries, piled on the truck's bed.
+  driver.RegisterCommand(
+      "drive-load", "drive-load KIND [KIND...]  (extra loose pieces of these cargo kinds on the truck)",
+      [&engine](const AutomationDriver::Arguments& args, std::ostream& out) {
+        if (args.empty()) return CommandResult::Failure("usage: drive-load KIND [KIND...]");
+        PlayController* drive = engine.FindObjectOfType<PlayController>();
+        VehicleController* truck = drive ? drive->Truck() : nullptr;
+        SceneObject* holder = truck ? truck->Object().FindChild("CargoItems") : nullptr;
+        if (!holder) return CommandResult::Failure("drive-load: the scene \"PlayMode\" with its truck is not loaded");
+        CargoBed bed = FindCargoBed(truck->Object());
+        int pieces = 0;
+        for (const std::string& kind : args) {
+          bed.Deck += 0.7f;  // each kind a layer above the load already on
+          SceneObject* cargo = BuildCargoKind(*holder, kind, bed);
+          if (!cargo) return CommandResult::Failure("drive-load: \"" + kind + "\" is no cargo kind");
+          cargo->SetActive(true);
+          pieces += int(cargo->ChildCount());
+        }
+        out << nlohmann::json{{"driveLoad", {{"pieces", pieces}}}}.dump() << "\n";
+        return CommandResult::Success();
+      });
   // For a look at the country from the drive itself: the truck set down at rest on a road short
   // of a mud patch, a ford, a fuel station or a place. A load fixed in Easy mode goes with it; a
   // loose one stays where it was.
   driver.RegisterCommand(
-      "drive-go", "drive-go mud|ford|station|PLACE [N]  (the drive's truck on the road to it, at rest)",
+      "drive-go", "drive-go WHERE [N]  (mud, ford, station or a place: the drive's truck on the road to it, at rest)",
       [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
-        const char* usage = "usage: drive-go mud|ford|station|PLACE [N]";
+        const char* usage = "usage: drive-go WHERE [N]  (mud, ford, station or a place)";
         if (args.empty() || args.size() > 2) return CommandResult::Failure(usage);
         const auto index = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::optional<double>(0.0);
         if (!index || *index < 0 || *index > 1e6) return CommandResult::Failure(usage);

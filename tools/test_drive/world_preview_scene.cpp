@@ -82,9 +82,9 @@ void BuildWorldPreview(Engine& engine, const World::CountryPtr& country) {
 
 void RegisterWorldPreviewAutomation(AutomationDriver& driver) {
   Engine& engine = driver.GetEngine();
-  driver.RegisterCommand("world-go", "world-go mud|ford|station|PLACE [N]  (the truck on the road to it, at rest)",
+  driver.RegisterCommand("world-go", "world-go WHERE [N]  (mud, ford, station or a place: the truck on the road to it, at rest)",
                          [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
-    const char* usage = "usage: world-go mud|ford|station|PLACE [N]";
+    const char* usage = "usage: world-go WHERE [N]  (mud, ford, station or a place)";
     if (args.empty() || args.size() > 2) return CommandResult::Failure(usage);
     const auto index = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::optional<double>(0.0);
     if (!index || *index < 0) return CommandResult::Failure(usage);
