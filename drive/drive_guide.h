@@ -22,7 +22,7 @@ class DriveGuide final : public Component {
   static constexpr float LooseMetres = 0.25f;  // moved this far from its place on the bed
   // A loose load settles into the bed for a moment after it is let go: its places are where it
   // lies once that is over.
-  static constexpr double SettleSeconds = 1.5;
+  static constexpr double SettleSeconds = 2.5;
 
   ComponentHandle<PlayController> Controller;
   ObjectHandle Pointer;  // turned on screen towards the finish, relative to the truck's heading
