@@ -227,7 +227,7 @@ class Engine {
   // Every matching running sequence of the owner stops; no name matches them all.
   void StopMatching(const Component& owner, const std::string_view* name);
   template <class F>
-  void ForEachComponent(F&& f);
+  void ForEachComponent(std::uint8_t skipIf, F&& f);
   template <class F>
   void ForEachSystem(F&& f);
 
