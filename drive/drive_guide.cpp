@@ -94,7 +94,7 @@ void DriveGuide::TrackCargo() {
     else ++lost;
   }
   char line[96];
-  std::snprintf(line, sizeof line, "CARGO\n%d secured  %d loose  %d lost", secured, loose, lost);
+  std::snprintf(line, sizeof line, "CARGO\n%d secured %d loose %d lost", secured, loose, lost);
   WriteText(CargoText, line);
   ShowPieces();
 }
@@ -103,7 +103,7 @@ void DriveGuide::ShowPieces() {
   SceneObject* holder = CargoPieces.Get();
   if (!holder || shown_ == states_) return;
   // Rows of squares from the top left, ten to a row: the most any kind loads is sixteen.
-  constexpr float Side = 20.0f, Gap = 6.0f;
+  constexpr float Side = 18.0f, Gap = 5.0f;
   constexpr int PerRow = 10;
   while (holder->ChildCount() < states_.size()) {
     const int i = int(holder->ChildCount());
