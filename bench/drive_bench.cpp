@@ -3,7 +3,9 @@
 //                             truck (the autopilot's step, the mini-map rig, the exhaust),
 //                             the engine and physics aside
 //   BM_PhysicsStepWithCargo   one 50 Hz physics step with 30 loose cargo bodies on the truck,
-//                             and BM_PhysicsStepBare without them, on the same world
+//                             and BM_PhysicsStepBare without them, on the same world;
+//                             BM_BulletStepWithCargo is Bullet's own step of that world with the
+//                             cargo, without the package round it (poses, triggers, contacts)
 //   BM_LongestDelivery        the autopilot driving the longest route (Ironyard to Gullhaven,
 //                             3.1 km) start to the destination's yard at 60
 //                             frames a second of simulated time; "speedup" is game seconds
@@ -25,6 +27,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
+#include "platform/physics/bullet_access.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/vehicle/truck_builder.h"
@@ -126,6 +129,15 @@ void PhysicsStep(benchmark::State& state, bool load) {
   state.counters["awake"] = bench.physics->Stats().AwakeBodies;
 }
 void BM_PhysicsStepWithCargo(benchmark::State& state) { PhysicsStep(state, true); }
+void BM_BulletStepWithCargo(benchmark::State& state) {
+  DriveBench bench("Ashby", "Brackenfarm", true);
+  bench.Pilot();
+  for (int i = 0; i < 240; ++i) bench.Frame();  // under way
+  btDiscreteDynamicsWorld* bullet = BulletWorld(*bench.physics);
+  for (auto _ : state) bullet->stepSimulation(btScalar(1.0 / 50.0), 0, btScalar(1.0 / 50.0));
+  state.counters["objects"] = bullet->getNumCollisionObjects();
+}
+BENCHMARK(BM_BulletStepWithCargo)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsStepBare(benchmark::State& state) { PhysicsStep(state, false); }
 BENCHMARK(BM_PhysicsStepWithCargo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepBare)->Unit(benchmark::kMicrosecond);

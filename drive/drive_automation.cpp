@@ -5,9 +5,11 @@
 #include <cmath>
 #include <optional>
 
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "core/game_controller.h"
+#include "drive/cargo_models.h"
 #include "drive/drive_guide.h"
 #include "drive/drive_replay.h"
 #include "drive/drive_scene.h"
@@ -17,6 +19,8 @@
 #include "drive/truck_autopilot.h"
 #include "drive/truck_player.h"
 #include "drive/vehicle_exhaust.h"
+#include "drive/world/road_spots.h"
+#include "drive/world/world_country.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
@@ -197,6 +201,57 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
                            engine.LoadScene(kPlayModeSceneName);
                            return CommandResult::Success();
                          });
+  // For benchmarks: more loose load than one job carries, piled on the truck's bed.
+  driver.RegisterCommand(
+      "drive-load", "drive-load KIND [KIND...]  (extra loose pieces of these cargo kinds on the truck)",
+      [&engine](const AutomationDriver::Arguments& args, std::ostream& out) {
+        if (args.empty()) return CommandResult::Failure("usage: drive-load KIND [KIND...]");
+        PlayController* drive = engine.FindObjectOfType<PlayController>();
+        VehicleController* truck = drive ? drive->Truck() : nullptr;
+        SceneObject* holder = truck ? truck->Object().FindChild("CargoItems") : nullptr;
+        if (!holder) return CommandResult::Failure("drive-load: the scene \"PlayMode\" with its truck is not loaded");
+        CargoBed bed = FindCargoBed(truck->Object());
+        int pieces = 0;
+        for (const std::string& kind : args) {
+          bed.Deck += 0.7f;  // each kind a layer above the load already on
+          SceneObject* cargo = BuildCargoKind(*holder, kind, bed);
+          if (!cargo) return CommandResult::Failure("drive-load: \"" + kind + "\" is no cargo kind");
+          cargo->SetActive(true);
+          pieces += int(cargo->ChildCount());
+        }
+        out << nlohmann::json{{"driveLoad", {{"pieces", pieces}}}}.dump() << "\n";
+        return CommandResult::Success();
+      });
+  // For a look at the country from the drive itself: the truck set down at rest on a road short
+  // of a mud patch, a ford, a fuel station or a place. A load fixed in Easy mode goes with it; a
+  // loose one stays where it was.
+  driver.RegisterCommand(
+      "drive-go", "drive-go WHERE [N]  (mud, ford, station or a place: the drive's truck on the road to it, at rest)",
+      [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
+        const char* usage = "usage: drive-go WHERE [N]  (mud, ford, station or a place)";
+        if (args.empty() || args.size() > 2) return CommandResult::Failure(usage);
+        const auto index = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::optional<double>(0.0);
+        if (!index || *index < 0 || *index > 1e6) return CommandResult::Failure(usage);
+        PlayController* drive = engine.FindObjectOfType<PlayController>();
+        VehicleController* truck = drive ? drive->Truck() : nullptr;
+        if (!truck) return CommandResult::Failure("drive-go: the scene \"PlayMode\" with its truck is not loaded");
+        World::CountryPtr country = DriveWorldCountry(engine);
+        const auto spot = World::RoadSpotBefore(*country, args[0], std::size_t(*index));
+        if (!spot) return CommandResult::Failure("drive-go: no " + args[0] + " " + args.back() + " in this world");
+        const glm::vec3 up(0.0f, 1.0f, 0.0f);
+        const glm::vec3 at(spot->Where.x, country->HeightAt(spot->Where) + 0.3f, spot->Where.y);
+        const glm::quat rotation =
+            glm::quat(up, country->NormalAt(spot->Where)) * glm::angleAxis(glm::radians(spot->HeadingDegrees), up);
+        auto* body = truck->Object().GetComponent<Rigidbody>();
+        if (body && body->IsSimulated()) {
+          body->SetPose(at, rotation);
+          body->SetVelocity(glm::vec3(0.0f));
+          body->SetAngularVelocity(glm::vec3(0.0f));
+        } else {
+          truck->Object().GetTransform().SetPositionAndRotation(at, rotation);
+        }
+        return CommandResult::Success();
+      });
   // The truck's camera views, mirrors and head lamps, set directly (the cockpit's buttons step
   // through them): for pictures of a view at night with the mirrors on.
   auto truckPlayer = [&engine]() -> TruckPlayer* {

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/ui_factory.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -68,15 +69,18 @@ void DriveGuide::TrackCargo() {
   if (!loaded || !tough) return;
   const Transform& frame = truck->Object().GetTransform();
   const glm::quat toTruck = glm::inverse(frame.Rotation());
+  const double now = GetEngine().Time().GameTime;
   if (loadedKind_ != loaded->Handle()) {
     loadedKind_ = loaded->Handle();
+    settledAt_ = now + SettleSeconds;
+  }
+  if (now < settledAt_ || pieces_.empty()) {
     pieces_.clear();
     for (SceneObject* piece : loaded->Children())
       pieces_.push_back({piece->Handle(), toTruck * (piece->GetTransform().Position() - frame.Position())});
   }
   states_.clear();
   int secured = 0, loose = 0, lost = 0;
-  std::string marks;
   for (const Piece& piece : pieces_) {
     SceneObject* object = piece.Object.Get();
     const glm::vec3 now = object ? toTruck * (object->GetTransform().Position() - frame.Position()) : glm::vec3(1e6f);
@@ -85,13 +89,40 @@ void DriveGuide::TrackCargo() {
                          std::abs(now.z - piece.Place.z) < 2.5f;
     const CargoState state = StateOf(piece.Place, now, onTruck);
     states_.push_back(state);
-    if (state == CargoState::Secured) ++secured, marks += "#";
-    else if (state == CargoState::Loose) ++loose, marks += "o";
-    else ++lost, marks += ".";
+    if (state == CargoState::Secured) ++secured;
+    else if (state == CargoState::Loose) ++loose;
+    else ++lost;
   }
   char line[96];
-  std::snprintf(line, sizeof line, "CARGO  %d secured  %d loose  %d lost\n", secured, loose, lost);
-  WriteText(CargoText, line + marks);
+  std::snprintf(line, sizeof line, "CARGO\n%d secured %d loose %d lost", secured, loose, lost);
+  WriteText(CargoText, line);
+  ShowPieces();
+}
+
+void DriveGuide::ShowPieces() {
+  SceneObject* holder = CargoPieces.Get();
+  if (!holder || shown_ == states_) return;
+  // Rows of squares from the top left, ten to a row: the most any kind loads is sixteen.
+  constexpr float Side = 18.0f, Gap = 5.0f;
+  constexpr int PerRow = 10;
+  while (holder->ChildCount() < states_.size()) {
+    const int i = int(holder->ChildCount());
+    SceneObject* square = Ui::CreateRect(holder, "Piece " + std::to_string(i + 1), {0.0f, 1.0f},
+                                         {float(i % PerRow) * (Side + Gap), -float(i / PerRow) * (Side + Gap)}, {Side, Side});
+    Ui::AddImage(square, glm::vec4(1.0f), SpriteShape::RoundedRectangle, 5.0f);
+  }
+  for (std::size_t i = 0; i < holder->ChildCount(); ++i) {
+    SceneObject* square = holder->GetChild(i);
+    square->SetActive(i < states_.size());
+    if (i >= states_.size()) continue;
+    // Green where it was loaded, amber when it has shifted, a faint red outline of the gap when lost.
+    const CargoState state = states_[i];
+    Image* image = square->GetComponent<Image>();
+    image->Color = state == CargoState::Secured ? Ui::Rgba(0x6CC26A) : state == CargoState::Loose ? Ui::Rgba(0xF6C453) : Ui::Rgba(0xE0524A, 0.9f);
+    image->Shape = state == CargoState::Lost ? SpriteShape::Ring : SpriteShape::RoundedRectangle;
+    image->RingThickness = 3.0f;
+  }
+  shown_ = states_;
 }
 
 }  // namespace dm

@@ -20,12 +20,16 @@ enum class CargoState { Secured, Loose, Lost };
 class DriveGuide final : public Component {
  public:
   static constexpr float LooseMetres = 0.25f;  // moved this far from its place on the bed
+  // A loose load settles into the bed for a moment after it is let go: its places are where it
+  // lies once that is over.
+  static constexpr double SettleSeconds = 2.5;
 
   ComponentHandle<PlayController> Controller;
   ObjectHandle Pointer;  // turned on screen towards the finish, relative to the truck's heading
   ComponentHandle<Text> PointerText;
   ObjectHandle CargoPanel;  // shown in Tough mode
   ComponentHandle<Text> CargoText;
+  ObjectHandle CargoPieces;  // one small square a piece is laid out here, coloured by its state
 
   // The loaded pieces' states, in load order.
   const std::vector<CargoState>& States() const { return states_; }
@@ -36,6 +40,7 @@ class DriveGuide final : public Component {
  private:
   void TrackCargo();
   void PointToFinish();
+  void ShowPieces();
 
   struct Piece {
     ObjectHandle Object;
@@ -43,7 +48,9 @@ class DriveGuide final : public Component {
   };
   std::vector<Piece> pieces_;
   ObjectHandle loadedKind_;
+  double settledAt_ = 0.0;  // game time
   std::vector<CargoState> states_;
+  std::vector<CargoState> shown_;  // what the squares show, so they are recoloured only on a change
 };
 
 }  // namespace dm

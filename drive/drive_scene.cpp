@@ -128,7 +128,8 @@ void RegisterPlayModeSceneTypes() {
         .Ref("Pointer", &DriveGuide::Pointer)
         .Ref("PointerText", &DriveGuide::PointerText)
         .Ref("CargoPanel", &DriveGuide::CargoPanel)
-        .Ref("CargoText", &DriveGuide::CargoText);
+        .Ref("CargoText", &DriveGuide::CargoText)
+        .Ref("CargoPieces", &DriveGuide::CargoPieces);
     types.AddGenerator({"DriveWorld", {}, {}, [](Engine& engine, SceneObject*, const SceneJson&) {
                           PrepareDriveResources(engine);
                         }});

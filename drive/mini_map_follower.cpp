@@ -1,5 +1,6 @@
 #include "drive/mini_map_follower.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drive/world/world_builder.h"
@@ -50,7 +51,7 @@ void MiniMapFollower::OnFrame() {
   // The truck's heading: the yaw of its forward axis.
   const glm::vec3 ahead = player->GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
   const float yaw = std::atan2(ahead.x, ahead.z);
-  rig.SetPositionAndRotation({at.x, FollowerHeight, at.z - Distance_Between_Player_And_Follower},
+  rig.SetPositionAndRotation({at.x, std::max(FollowerHeight, at.y + Clearance), at.z - Distance_Between_Player_And_Follower},
                              glm::quat(glm::vec3(0.0f, yaw, 0.0f)) * tilt_);
 }
 

@@ -13,6 +13,9 @@ namespace dm {
 class MiniMapFollower final : public Component {
  public:
   float FollowerHeight = 46.1f;
+  // The country's hills rise higher than that: on them the rig keeps this far above the truck,
+  // as high as it stands over the low yards, so the map never looks from inside a hill.
+  static constexpr float Clearance = 34.0f;
   float Distance_Between_Player_And_Follower = 0.0f;
   ObjectHandle MiniMapCamera;
   ObjectHandle MiniMapFar, MiniMapNear, MiniMapTop;

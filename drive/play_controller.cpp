@@ -20,6 +20,7 @@
 #include "platform/engine/ui_effects.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/render_components.h"
+#include "platform/sky/sky_system.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace dm {
@@ -135,6 +136,10 @@ Sequence PlayController::StartingCo() {
   co_await WaitRealSeconds(2.0);
   // C9
   ShowObject(LoadingPanel, false);
+  // After dark the truck starts with its dipped beams on: the drive has no lamp switch of its
+  // own, and a road at night is black without them.
+  if (VehicleController* truck = Truck(); truck && SkySystem::Instance().Celestial().SunElevationDegrees < 3.0f)
+    if (SceneObject* lamps = truck->LowHeadLightHodler.Get()) lamps->SetActive(true);
   // A truck put down in the cargo trigger has opened the job list already; the driving
   // panel waits behind it until the mode is chosen.
   const auto open = [](ObjectHandle panel) { return panel.Get() && panel.Get()->ActiveSelf(); };

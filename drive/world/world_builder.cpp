@@ -207,7 +207,8 @@ SceneObject* BuildMiniMapRoute(Engine& engine, const Country& country, const Rou
   SceneObject* line = engine.CreateObject("Route", root);
   line->SetLayer(MiniMapLayer);
   auto* renderer = line->AddComponent<MeshRenderer>();
-  renderer->MeshData = Ribbon(country, route.Points, 7.0f, MiniMapLift);
+  // About a road's width: on the nearest zoom the line still leaves the ground beside it in view.
+  renderer->MeshData = Ribbon(country, route.Points, 4.0f, MiniMapLift);
   renderer->Surface = MarkMaterial({1.0f, 0.62f, 0.08f, 1.0f});
   renderer->CastShadows = false;
   // The line's end: reaching the destination's mark, it marks it as the goal (ToggleMiniMap).

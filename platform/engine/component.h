@@ -54,9 +54,12 @@ class Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
-  virtual void OnAfterFrame() {}
-  virtual void OnPhysicsStep() {}
+  // The three per-frame hooks: the base versions note that the component's type has none, and
+  // the engine stops calling them (a world holds thousands of components, few of which run
+  // every frame). An override therefore never calls these base versions.
+  virtual void OnFrame() { noHooks_ |= NoFrameHook; }
+  virtual void OnAfterFrame() { noHooks_ |= NoAfterFrameHook; }
+  virtual void OnPhysicsStep() { noHooks_ |= NoPhysicsStepHook; }
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(const TriggerEvent&) {}
   virtual void OnTriggerStay(const TriggerEvent&) {}
@@ -96,6 +99,8 @@ class Component {
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
+  static constexpr std::uint8_t NoFrameHook = 1, NoAfterFrameHook = 2, NoPhysicsStepHook = 4;
+  std::uint8_t noHooks_ = 0;  // hooks found to be the base's empty ones
   bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
   bool creationQueued_ = false;
   mutable std::uint8_t uiKind_ = 0;  // the interface layout's classification; 0: not made yet

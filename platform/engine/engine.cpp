@@ -447,6 +447,17 @@ void Engine::SetFixedDeltaTime(double seconds) {
 }
 void Engine::SetMaximumStepsPerFrame(int steps) { time_.MaximumStepsPerFrame = std::max(1, steps); }
 
+void Engine::TrackPoseChanges(bool on) {
+  if (!on) ClearPoseChanges();
+  tracksPoseChanges_ = on;
+}
+
+void Engine::ClearPoseChanges() {
+  for (ObjectHandle handle : poseChanges_)
+    if (SceneObject* object = Resolve(handle)) object->poseNoted_ = false;
+  poseChanges_.clear();
+}
+
 void Engine::AddSystem(EngineSystem* system) {
   if (!system || std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
   const SystemPhase phase = system->Phase();
@@ -486,12 +497,12 @@ void Engine::RunPosted() {
 // ---------------------------------------------------------------- the frame
 
 template <class F>
-void Engine::ForEachComponent(F&& f) {
+void Engine::ForEachComponent(std::uint8_t skipIf, F&& f) {
   // New components join next frame; destroyed ones are nulled in place.
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabledNotified_ && !c->object_->destroyPending_) f(*c);
+    if (c && !(c->noHooks_ & skipIf) && c->started_ && c->enabledNotified_ && !c->object_->destroyPending_) f(*c);
   }
 }
 
@@ -550,17 +561,17 @@ void Engine::RunFrame() {
       break;
     }
     fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - time_.FixedDeltaTime);
-    ForEachComponent([](Component& c) { c.OnPhysicsStep(); });
+    ForEachComponent(Component::NoPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
     ForEachSystem([this](EngineSystem& s) { s.PhysicsStep(time_.FixedDeltaTime); });
     ++steps;
   }
 
   RunFirstFrames();
-  ForEachComponent([](Component& c) { c.OnFrame(); });
+  ForEachComponent(Component::NoFrameHook, [](Component& c) { c.OnFrame(); });
   RunSequences(SequencePhase::Frame);
   RunDelayedCalls();
   ForEachSystem([&](EngineSystem& s) { s.Frame(time_.DeltaTime, realDelta); });
-  ForEachComponent([](Component& c) { c.OnAfterFrame(); });
+  ForEachComponent(Component::NoAfterFrameHook, [](Component& c) { c.OnAfterFrame(); });
   ForEachSystem([](EngineSystem& s) { s.Render(); });
   RunSequences(SequencePhase::EndOfFrame);
 

@@ -146,6 +146,14 @@ class Engine {
   FrameClockState SaveFrameClock() const { return {time_, lastClock_, fixedAccumulator_}; }
   void RestoreFrameClock(const FrameClockState& state);
 
+  // ---- pose changes
+  // For a system that must see every moved object (physics) without walking them all: while
+  // on, each object moved, re-parented or re-layered since the last clear is listed once with
+  // its subtree. Turning it off clears the list.
+  void TrackPoseChanges(bool on);
+  const std::vector<ObjectHandle>& PoseChanges() const { return poseChanges_; }
+  void ClearPoseChanges();
+
   // ---- systems
   // Sorted into place by its phase; after the systems of its phase already added.
   void AddSystem(EngineSystem* system);
@@ -229,7 +237,7 @@ class Engine {
   // Every matching running sequence of the owner stops; no name matches them all.
   void StopMatching(const Component& owner, const std::string_view* name);
   template <class F>
-  void ForEachComponent(F&& f);
+  void ForEachComponent(std::uint8_t skipIf, F&& f);
   template <class F>
   void ForEachSystem(F&& f);
 
@@ -239,6 +247,8 @@ class Engine {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<ObjectHandle> roots_;
+  bool tracksPoseChanges_ = false;
+  std::vector<ObjectHandle> poseChanges_;
   std::vector<ObjectHandle> destroyQueue_;
   std::vector<Component*> components_;  // every registered component, in creation order
   std::vector<ComponentHandle<Component>> pendingCreation_;  // deferred by a build scope

@@ -63,6 +63,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     auto& roots = engine_.roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), handle_), roots.end());
   }
+  NotePoseChanged();
   if (parent) {
     parent_ = parent->handle_;
     parent->children_.push_back(handle_);
@@ -80,6 +81,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   const bool nowActive = ActiveInHierarchy();
   if (wasActive && !nowActive) engine_.OnHierarchyDeactivated(*this);
   if (!wasActive && nowActive) engine_.OnHierarchyActivated(*this);
+}
+
+void SceneObject::NotePoseChanged() {
+  if (poseNoted_ || !engine_.tracksPoseChanges_) return;
+  poseNoted_ = true;
+  engine_.poseChanges_.push_back(handle_);
+  for (ObjectHandle child : children_)
+    if (SceneObject* c = engine_.Resolve(child)) c->NotePoseChanged();
 }
 
 SceneObject* SceneObject::GetChild(std::size_t index) const {

@@ -31,7 +31,11 @@ class SceneObject {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    NotePoseChanged();
+  }
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const;
@@ -47,6 +51,11 @@ class SceneObject {
   SceneObject* Parent() const;
   // Re-parents (nullptr: to the scene root). keepWorld keeps the world position and rotation.
   void SetParent(SceneObject* parent, bool keepWorld = true);
+  // While the engine tracks pose changes (Engine::TrackPoseChanges), a move, a new parent or a
+  // new layer lists this object and its whole subtree once, until the tracker clears the list.
+  // Invariant: a listed object's descendants are all listed.
+  void NotePoseChanged();
+  bool PoseChangeNoted() const { return poseNoted_; }
   std::size_t ChildCount() const { return children_.size(); }
   SceneObject* GetChild(std::size_t index) const;  // nullptr when out of range
   // A direct child by name, or a path of names separated by '/'.
@@ -116,6 +125,7 @@ class SceneObject {
   bool activeSelf_ = true;
   bool destroyPending_ = false;
   bool survivesSceneLoad_ = false;
+  bool poseNoted_ = false;
   ObjectHandle parent_;
   std::vector<ObjectHandle> children_;
   Transform transform_;

@@ -6,8 +6,24 @@
 
 namespace dm {
 
+void Transform::SetLocalPosition(const glm::vec3& value) {
+  localPosition_ = value;
+  owner_.NotePoseChanged();
+}
+
+void Transform::SetLocalRotation(const glm::quat& value) {
+  localRotation_ = glm::normalize(value);
+  owner_.NotePoseChanged();
+}
+
+void Transform::SetLocalScale(const glm::vec3& value) {
+  localScale_ = value;
+  owner_.NotePoseChanged();
+}
+
 void Transform::SetLocalEulerDegrees(const glm::vec3& degrees) {
   localRotation_ = glm::quat(glm::radians(degrees));
+  owner_.NotePoseChanged();
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -39,11 +55,13 @@ glm::vec3 Transform::LossyScale() const {
 void Transform::SetPosition(const glm::vec3& world) {
   const SceneObject* parent = owner_.Parent();
   localPosition_ = parent ? parent->GetTransform().InverseTransformPoint(world) : world;
+  owner_.NotePoseChanged();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   const SceneObject* parent = owner_.Parent();
   localRotation_ = glm::normalize(parent ? glm::inverse(parent->GetTransform().Rotation()) * world : world);
+  owner_.NotePoseChanged();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation) {

@@ -14,9 +14,10 @@ class Transform {
   glm::vec3 LocalPosition() const { return localPosition_; }
   glm::quat LocalRotation() const { return localRotation_; }
   glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& value) { localPosition_ = value; }
-  void SetLocalRotation(const glm::quat& value) { localRotation_ = glm::normalize(value); }
-  void SetLocalScale(const glm::vec3& value) { localScale_ = value; }
+  // Every setter tells the owner, so that a system tracking moves (physics) sees the change.
+  void SetLocalPosition(const glm::vec3& value);
+  void SetLocalRotation(const glm::quat& value);
+  void SetLocalScale(const glm::vec3& value);
   void SetLocalEulerDegrees(const glm::vec3& degrees);
 
   glm::mat4 LocalMatrix() const;

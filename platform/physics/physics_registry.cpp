@@ -81,6 +81,7 @@ void PhysicsWorld::Impl::DetachAll() {
     BodyAccess::State(*body->Owner) = nullptr;
   }
   OwnObjects.clear();
+  WakingTriggers.clear();
   PendingBodies.clear();
   Slots.clear();
   Bodies.clear();
@@ -120,9 +121,10 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderSlot& slot) {
     object->setWorldTransform(slot.Body->Body->getWorldTransform() * slot.Local);
   else
     object->setWorldTransform(detail::ColliderWorldPose(*slot.Owner));
-  // Triggers stay awake so that a body asleep inside one still counts as inside; static solids
-  // sleep like Bullet's own static bodies.
-  object->forceActivationState(slot.Trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  // Static solids sleep like Bullet's own static bodies. A trigger riding a body stays awake;
+  // a fixed one is awake for its first step, which finds the bodies asleep inside it, then
+  // sleeps too: its pairs with sleeping bodies are carried over, not scanned again.
+  object->forceActivationState(slot.Trigger && slot.Body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   slot.Layer = slot.Object->Layer();
   slot.Signature = detail::PoseSignature(*slot.Object);
   int group = 0, mask = 0;
@@ -130,6 +132,20 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderSlot& slot) {
   World.addCollisionObject(object.get(), group, mask);
   slot.Own = std::move(object);
   OwnObjects.push_back(&slot);
+  WakeTrigger(slot);
+}
+
+void PhysicsWorld::Impl::WakeTrigger(ColliderSlot& slot) {
+  if (!slot.Trigger || slot.Body || !slot.Own) return;
+  if (slot.Own->getActivationState() != ISLAND_SLEEPING) return;  // listed already
+  slot.Own->forceActivationState(ACTIVE_TAG);
+  WakingTriggers.push_back(&slot);
+}
+
+void PhysicsWorld::Impl::LetTriggersSleep() {
+  for (ColliderSlot* slot : WakingTriggers)
+    if (slot->Own && !slot->Body) slot->Own->forceActivationState(ISLAND_SLEEPING);
+  WakingTriggers.clear();
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderSlot& slot) {
@@ -137,6 +153,7 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderSlot& slot) {
   World.removeCollisionObject(slot.Own.get());
   slot.Own.reset();
   OwnObjects.erase(std::remove(OwnObjects.begin(), OwnObjects.end(), &slot), OwnObjects.end());
+  WakingTriggers.erase(std::remove(WakingTriggers.begin(), WakingTriggers.end(), &slot), WakingTriggers.end());
 }
 
 void PhysicsWorld::Impl::PlaceSlot(ColliderSlot& slot, BodyState* body) {
@@ -322,6 +339,7 @@ void PhysicsWorld::Impl::Refilter(ColliderSlot& slot) {
   int group = 0, mask = 0;
   GroupAndMask(slot, group, mask);
   World.addCollisionObject(slot.Own.get(), group, mask);
+  WakeTrigger(slot);  // pairs its new filter allows
 }
 
 // ---------------------------------------------------------------- bodies

@@ -26,11 +26,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   detail::InstallMaterialCallback();
   impl_ = std::make_unique<Impl>(*this, engine);
   engine_.AddSystem(this);
+  // Static colliders are checked for moves only when their objects are listed as changed.
+  engine_.TrackPoseChanges(true);
   impl_->Adopt();
 }
 
 PhysicsWorld::~PhysicsWorld() {
   engine_.RemoveSystem(this);
+  engine_.TrackPoseChanges(false);
   impl_->DetachAll();
 }
 
@@ -101,6 +104,7 @@ void PhysicsWorld::PhysicsStep(double fixedDelta) {
   impl.World.stepSimulation(btScalar(fixedDelta), 0, btScalar(fixedDelta));
   impl.WriteBack();
   impl.CollectPairs();
+  impl.LetTriggersSleep();
   impl.DiffAndQueue();
   impl.DispatchQueue();
   ++impl.Stats.Steps;
@@ -147,7 +151,7 @@ void PhysicsWorld::Impl::PushPoses() {
         // Bullet derives the kinematic velocity from the last pose to this one.
         rb.setWorldTransform(target);
       }
-    } else {
+    } else if (body.Object->PoseChangeNoted()) {
       const std::uint64_t signature = detail::PoseSignature(*body.Object);
       if (signature != body.Signature) {
         // The game moved the object (or a parent): the body jumps there, keeping its velocity.
@@ -165,15 +169,24 @@ void PhysicsWorld::Impl::PushPoses() {
     body.PreAngular = rb.getAngularVelocity();
     for (ColliderSlot* trigger : body.Triggers) trigger->Own->setWorldTransform(rb.getWorldTransform() * trigger->Local);
   }
-  for (ColliderSlot* slot : OwnObjects) {
-    if (slot->Body) continue;
-    if (slot->Object->Layer() != slot->Layer) Refilter(*slot);
-    const std::uint64_t signature = detail::PoseSignature(*slot->Object);
-    if (signature == slot->Signature) continue;
-    slot->Signature = signature;
-    slot->Own->setWorldTransform(detail::ColliderWorldPose(*slot->Owner));
-    World.updateSingleAabb(slot->Own.get());
+  // Of the static colliders, only those on objects moved (or re-layered) since the last step:
+  // a world of thousands of fixed props costs nothing while it stands still.
+  for (ObjectHandle handle : EngineRef.PoseChanges()) {
+    SceneObject* object = EngineRef.Resolve(handle);
+    if (!object || !object->GetComponent<Collider>()) continue;
+    for (Collider* collider : object->GetComponents<Collider>()) {
+      ColliderSlot* slot = detail::ColliderAccess::Slot(*collider);
+      if (!slot || slot->Body || !slot->Own) continue;
+      if (slot->Object->Layer() != slot->Layer) Refilter(*slot);
+      const std::uint64_t signature = detail::PoseSignature(*slot->Object);
+      if (signature == slot->Signature) continue;
+      slot->Signature = signature;
+      slot->Own->setWorldTransform(detail::ColliderWorldPose(*slot->Owner));
+      World.updateSingleAabb(slot->Own.get());
+      WakeTrigger(*slot);
+    }
   }
+  EngineRef.ClearPoseChanges();
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -188,8 +201,11 @@ void PhysicsWorld::Impl::WriteBack() {
       }
       continue;
     }
-    // Asleep bodies keep their pose, unless a parent's write-back just carried them along.
-    if (!rb.isActive() && (body.Depth == 0 || detail::PoseSignature(*body.Object) == body.Signature)) continue;
+    // Asleep bodies keep their pose, unless a parent's write-back just carried them along (it
+    // lists the subtree as changed).
+    if (!rb.isActive() && (body.Depth == 0 || !body.Object->PoseChangeNoted() ||
+                           detail::PoseSignature(*body.Object) == body.Signature))
+      continue;
     const btTransform& frame = rb.getWorldTransform();
     const glm::quat rotation = FromBullet(frame.getRotation());
     const glm::vec3 position = FromBullet(frame.getOrigin()) - rotation * body.Owner->CenterOfMass();

@@ -60,6 +60,11 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<detail::BodyState>> Bodies;  // parents before children
   std::vector<std::unique_ptr<detail::ColliderSlot>> Slots;
   std::vector<detail::ColliderSlot*> OwnObjects;  // slots with their own collision object
+  // Fixed triggers awake for this step only (new, moved or re-filtered): one pass against the
+  // bodies asleep in them finds the pairs, which are then carried over while both sides sleep.
+  std::vector<detail::ColliderSlot*> WakingTriggers;
+  void WakeTrigger(detail::ColliderSlot& slot);
+  void LetTriggersSleep();
   std::vector<detail::BodyState*> PendingBodies;  // enabled, not yet in Bullet's world
 
   std::vector<detail::PairRecord> TriggerPairs;  // last step, sorted

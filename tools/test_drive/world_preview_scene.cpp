@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "drive/world/road_spots.h"
 #include "drive/world/world_builder.h"
 #include "drive/world/world_toggles.h"
 #include "platform/automation/automation_driver.h"
@@ -77,56 +78,22 @@ void BuildWorldPreview(Engine& engine, const World::CountryPtr& country) {
   BuildTestDriveHud(canvas, controller);
 }
 
-// A spot on a road `before` metres short of `at` along the line, facing it.
-std::optional<std::pair<glm::vec2, float>> Approach(const World::Country& country, int line, float at, float before) {
-  if (line < 0 || line >= int(country.Roads().Lines().size())) return std::nullopt;
-  const World::RoadLine& road = country.Roads().Lines()[std::size_t(line)];
-  const float from = std::max(0.0f, at - before);
-  const glm::vec2 dir = road.DirectionAt(from);
-  return std::make_pair(road.PointAt(from), glm::degrees(std::atan2(dir.x, dir.y)));
-}
-
-std::optional<std::pair<glm::vec2, float>> Destination(const World::Country& country, const std::string& kind, std::size_t index) {
-  if (kind == "mud" && index < country.MudSpots().size()) {
-    const World::MudSpot& mud = country.MudSpots()[index];
-    const World::RoadHit hit = country.Roads().Nearest(mud.Centre);
-    return Approach(country, hit.Line, hit.Along, 30.0f);
-  }
-  if (kind == "ford" && index < country.Fords().size())
-    return Approach(country, country.Fords()[index].Line, country.Fords()[index].Along, 30.0f);
-  if (kind == "station" && index < country.Stations().size()) {
-    const World::StationSpot& s = country.Stations()[index];
-    const World::RoadHit hit = country.Roads().Nearest(s.Centre + s.Facing * 20.0f);
-    return Approach(country, hit.Line, hit.Along, 40.0f);
-  }
-  for (const World::RoadNode& node : country.Roads().Nodes())
-    if (node.Name == kind && !node.Roads.empty()) {
-      const World::RoadLine& road = country.Roads().Lines()[std::size_t(node.Roads[index % node.Roads.size()])];
-      const bool outward = road.From == country.Roads().NodeIndex(node.Name);
-      // On the road in, short of the place, looking at it.
-      const float at = outward ? 45.0f : road.Length() - 45.0f;
-      const glm::vec2 dir = road.DirectionAt(at) * (outward ? -1.0f : 1.0f);
-      return std::make_pair(road.PointAt(at), glm::degrees(std::atan2(dir.x, dir.y)));
-    }
-  return std::nullopt;
-}
-
 }  // namespace
 
 void RegisterWorldPreviewAutomation(AutomationDriver& driver) {
   Engine& engine = driver.GetEngine();
-  driver.RegisterCommand("world-go", "world-go mud|ford|station|PLACE [N]  (the truck on the road to it, at rest)",
+  driver.RegisterCommand("world-go", "world-go WHERE [N]  (mud, ford, station or a place: the truck on the road to it, at rest)",
                          [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
-    const char* usage = "usage: world-go mud|ford|station|PLACE [N]";
+    const char* usage = "usage: world-go WHERE [N]  (mud, ford, station or a place)";
     if (args.empty() || args.size() > 2) return CommandResult::Failure(usage);
     const auto index = args.size() == 2 ? ParseFiniteNumber(args[1]) : std::optional<double>(0.0);
     if (!index || *index < 0) return CommandResult::Failure(usage);
     auto* controller = engine.FindObjectOfType<TestDriveController>();
     if (!controller || !controller->Country || !controller->TruckController())
       return CommandResult::Failure("world-go: the scene \"WorldPreview\" with its truck is not loaded");
-    const auto spot = Destination(*controller->Country, args[0], std::size_t(*index));
+    const auto spot = World::RoadSpotBefore(*controller->Country, args[0], std::size_t(*index));
     if (!spot) return CommandResult::Failure("world-go: no " + args[0] + " " + args.back() + " in this world");
-    controller->PlaceTruck(spot->first, spot->second);
+    controller->PlaceTruck(spot->Where, spot->HeadingDegrees);
     return CommandResult::Success();
   });
 }

@@ -183,6 +183,38 @@ TEST_F(BodyTest, SleepingChildBodyKeepsItsWorldPoseWhenItsParentMoves) {
   ExpectNear(crate->GetTransform().Position(), restingAt, 1e-3f, "the crate stays where it lies");
 }
 
+TEST_F(BodyTest, AStaticColliderFollowsEveryWayItsObjectIsMovedOrRelayered) {
+  // Fixed colliders are looked at only when something moved them: each way of moving one must
+  // still reach the collision world by the next step.
+  SceneObject* yard = Make("Yard", {0, 0, 0});
+  SceneObject* shed = Make("Shed", {0, 0, 0}, yard);
+  SceneObject* wall = Make("Wall", {0, 1, 0}, shed);
+  Box(wall, {2, 2, 2});
+  SceneObject* elsewhere = Make("Elsewhere", {-40, 0, 0});
+  const glm::vec3 down(0, -1, 0);
+  auto wallAt = [&](float x, LayerMask mask = AllLayers) {
+    Step(1);
+    const auto hit = world->Raycast({x, 10, 0}, down, Infinity, mask);
+    return hit && hit->Object == wall;
+  };
+  ASSERT_TRUE(wallAt(0));
+  yard->GetTransform().SetPosition({10, 0, 0});  // a grandparent moves
+  EXPECT_FALSE(wallAt(0));
+  EXPECT_TRUE(wallAt(10));
+  shed->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+  shed->GetTransform().SetLocalPosition({0, 0, 0});
+  EXPECT_FALSE(wallAt(10.6f)) << "turned on its side, the wall lies beside the yard's middle";
+  EXPECT_TRUE(wallAt(8.5f));
+  wall->SetParent(elsewhere, false);  // a new parent, keeping its local pose
+  EXPECT_FALSE(wallAt(8.5f));
+  EXPECT_TRUE(wallAt(-40));
+  yard->GetTransform().SetPosition({20, 0, 0});  // the old parents move on without it
+  EXPECT_TRUE(wallAt(-40));
+  wall->SetLayer(6);
+  EXPECT_FALSE(wallAt(-40, AllLayers & ~LayerBit(6)));
+  EXPECT_TRUE(wallAt(-40, LayerBit(6)));
+}
+
 TEST_F(BodyTest, HeightfieldCarriesARestingSphereAtItsSurface) {
   // A 33 x 33 grid, 2 m apart, flat but for a hill in the middle, placed away from the origin.
   const int n = 33;

@@ -74,6 +74,35 @@ TEST_F(TriggerTest, StayEveryStepInsideEvenAsleep) {
   }
 }
 
+TEST_F(TriggerTest, AFixedTriggerMadeOrMovedOverASleepingBodyFindsIt) {
+  // Fixed triggers sleep once they have looked at what lies in them: making one, moving one
+  // and moving it away must each still be heard by a body asleep the whole time.
+  Floor();
+  SceneObject* crate = Make("Crate", {0, 0.25f, 0});
+  Box(crate, {0.5f, 0.5f, 0.5f});
+  Body(crate);
+  PhysicsRecorder* crateLog = Record(crate);
+  Seconds(5.0);
+  ASSERT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+  SceneObject* zone = Make("Zone", {0, 0.5f, 0});
+  Box(zone, {4, 1, 4}, true);
+  Step(2);
+  EXPECT_EQ(crateLog->Count("Enter"), 1) << "made around the sleeping crate";
+  SceneObject* gate = Make("Gate", {20, 0.5f, 0});
+  Box(gate, {2, 1, 2}, true);
+  Step(2);
+  gate->GetTransform().SetPosition({0, 0.5f, 0});
+  Step(2);
+  EXPECT_EQ(crateLog->Count("Enter"), 2) << "moved onto it";
+  const int stays = crateLog->Count("Stay");
+  Step(3);
+  EXPECT_EQ(crateLog->Count("Stay"), stays + 6) << "both triggers go on counting it inside";
+  gate->GetTransform().SetPosition({20, 0.5f, 0});
+  Step(2);
+  EXPECT_EQ(crateLog->Count("Exit"), 1) << "moved away again";
+  EXPECT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+}
+
 TEST_F(TriggerTest, BodyOfChildColliderHearsItsChildrensEventsToo) {
   SceneObject* zone = Make("Zone", {0, 0, 0});
   Box(zone, {4, 4, 4}, true);
