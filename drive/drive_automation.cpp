@@ -123,6 +123,7 @@ nlohmann::json DriveJson(Engine& engine) {
 
 void RegisterDriveAutomation(AutomationDriver& driver) {
   Engine& engine = driver.GetEngine();
+  RegisterControlsAutomation(driver);
   driver.RegisterQuery("drive", [&engine](const AutomationDriver::Arguments&) { return DriveJson(engine); });
   // What the menu's job board does before it loads the drive: the route and the shown truck's
   // figures, without the search.

@@ -27,5 +27,7 @@ void DecorateDriveTruck(SceneObject& truck);
 
 // `autodrive [TIMEOUT]` and `print drive`.
 void RegisterDriveAutomation(AutomationDriver& driver);
+// `print controls` and `show-object` (drive/controls/controls_automation.cpp).
+void RegisterControlsAutomation(AutomationDriver& driver);
 
 }  // namespace dm

@@ -4,6 +4,8 @@
 //                               set-up, restart and leaving
 //   play_controller_finish.cpp  delivery ("OnJobCompleteCo"), game over ("OnGameOver"), the
 //                               reckless deduction and the game-over panel's commands
+//   controls/play_controller_controls.cpp  the control scheme and side, the on-screen
+//                               controls' layout and the pause menu's sections
 // It is also what the truck's VehicleController reports to (hard hits, start figures).
 //
 // Lists of scene objects (job cards, texts) are given by the scene file as lists of object
@@ -13,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/sequence.h"
@@ -20,6 +24,7 @@
 
 namespace dm {
 
+class Button;
 class GamePlayVehiclesHandler;
 class Image;
 class JobDetail;
@@ -58,6 +63,21 @@ class PlayController final : public Component, public VehicleGameHooks {
   std::int32_t StoppedAtCheckPointReward = 0;
   std::int32_t NotStoppedAtCheckPointReward = 0;
 
+  // ---- control scheme and on-screen layout
+  ComponentHandle<Text> ControlSideText;
+  ObjectHandle ControlSideBg;
+  ComponentHandle<Button> ArrowsBtn, SteeringBtn, TiltBtn;
+  ObjectHandle ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder;
+  ObjectHandle Gas, Handbrake, LeftArrow, RightArrow, Steering;
+  // Not in the fixed table: the brake pedal rides above the hand brake beside the gas pedal (in
+  // tilt it takes the hand brake's place), and the transparency toggle above the gas pedal.
+  ObjectHandle Brake, TransparencyToggle;
+  ObjectHandle ControlSideSection, PauseJobDescriptionSection;
+  std::int32_t CurrentControlSide = 1;
+  // Reference pixels per layout unit of the on-screen offsets: the fixed offsets scaled so the
+  // steering stays in the screen's outer third.
+  float ControlLayoutUnit = 0.75f;
+
   // The scene file's lists of paths.
   std::vector<std::string> jobDetailsPaths, JobTitleTextsPaths, FromCountryTextsPaths, ToCountryTextsPaths,
       RewardAmountTextPaths, MiniMapBigLocationsPaths, TotalCashTextPaths;
@@ -71,6 +91,15 @@ class PlayController final : public Component, public VehicleGameHooks {
   void IsRestarting();
   void GoToScene(const std::string& SceneName);
   void UpdateCash();
+
+  void ChangeControlSide(int LeftOrRight);
+  void ChangeControlSideColor(glm::vec4 FirstImageColor, glm::vec4 SecondImageColor);
+  void SetControlSides();
+  void SetVehicleControl(const std::string& control);
+  void SetControlBtns(bool arrows, bool steering, bool tilt);
+  void SetControlBtnsPositions();
+  // The drive start's step: the stored side and scheme shown and laid out.
+  void ApplyStoredControlScheme();
   // A hard hit counted by the truck: 5 gold off this delivery.
   void AddRecklessDeduction();
   // The finish trigger was entered.
@@ -90,6 +119,8 @@ class PlayController final : public Component, public VehicleGameHooks {
 
  private:
   void ResolveLists();
+  // The pause menu's "Control" and "JobDetails"; whether the name was one of them.
+  bool OnControlBtnClick(const std::string& btnname);
   void SetLoadingBar(float value);
   void ShowJobCargoSelectionPanel();
   void ChooseMode(const char* mode);

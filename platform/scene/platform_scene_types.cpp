@@ -34,7 +34,10 @@ void RegisterWidgets(SceneTypes& types) {
                                          "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
   const std::vector<std::string> faces{"Regular", "Bold", "Icons"};
 
-  types.Define<Canvas>("Canvas").Field("SortOrder", &Canvas::SortOrder).Field("ReferenceResolution", &Canvas::ReferenceResolution);
+  types.Define<Canvas>("Canvas")
+      .Field("SortOrder", &Canvas::SortOrder)
+      .Field("ReferenceResolution", &Canvas::ReferenceResolution)
+      .Field("KeepReferenceWidth", &Canvas::KeepReferenceWidth);
   types.Define<Image>("Image")
       .Field("Color", &Image::Color)
       .Field("RaycastTarget", &Image::RaycastTarget)
@@ -71,6 +74,8 @@ void RegisterWidgets(SceneTypes& types) {
       .Field("MaxValue", &Slider::MaxValue)
       .Field("WholeNumbers", &Slider::WholeNumbers)
       .Field("Interactable", &Slider::Interactable)
+      .Field("Rotary", &Slider::Rotary)
+      .Field("RotaryDegrees", &Slider::RotaryDegrees)
       .Property<float>("Value", [](const Slider& s) { return s.Value(); },
                        [](Slider& s, float v) { s.SetValueWithoutNotify(v); })
       .Ref("FillRect", &Slider::FillRect)
