@@ -202,8 +202,8 @@ void DriveCommands::BuildHelpRows() {
       text->Wrap = false;
     };
     cell("Label", lines[i].Label, 0, 225, ink, FontFace::Regular);
-    cell("Keys", lines[i].Keys, 230, 170, key, FontFace::Bold);
-    cell("Pad", lines[i].Pad, 405, 160, pad, FontFace::Bold);
+    cell("Keys", lines[i].Keys, 235, 175, key, FontFace::Bold);
+    cell("Pad", lines[i].Pad, 418, 150, pad, FontFace::Bold);
   }
 }
 

@@ -282,7 +282,7 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
       return false;
     }
   };
-  driver.RegisterCommand("touch-down", "touch-down FINGER PATH [DX DY]   finger 1..10 goes down on the widget (offset in halves of its size)",
+  driver.RegisterCommand("touch-down", "touch-down FINGER PATH [DX] [DY]   finger 1..10 goes down on the widget (offset in halves of its size)",
                          [parts, &runner, fingers, fingerPoint, fingerNumber](const Arguments& args, std::ostream&) {
                            int finger = 0;
                            if (args.size() < 2 || !fingerNumber(args[0], &finger))
