@@ -1,3 +1,7 @@
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/canvas.h"
 #include "platform/engine/rect_transform.h"
 #include "tests/platform/input/ui_fixture.h"
@@ -18,14 +22,18 @@ TEST_F(UiLayoutTest, CornerControlsKeepTheirOffsetsInEveryWindowShape) {
   struct Case {
     glm::ivec2 Framebuffer;
   };
-  for (const Case c : {Case{{1280, 720}}, Case{{1920, 1080}}, Case{{2560, 1080}}, Case{{1024, 768}}, Case{{640, 360}}}) {
+  // Wide windows match the height; narrower than 16:9 (4:3, portrait) match the width, and the
+  // canvas grows taller instead of cutting the sides.
+  for (const Case c : {Case{{1280, 720}}, Case{{1920, 1080}}, Case{{2560, 1080}}, Case{{1024, 768}}, Case{{640, 360}},
+                       Case{{720, 1280}}}) {
     SCOPED_TRACE(testing::Message() << c.Framebuffer.x << "x" << c.Framebuffer.y);
     framebuffer = c.Framebuffer;
-    const float scale = static_cast<float>(c.Framebuffer.y) / 720.0f;
+    const float scale = std::min(static_cast<float>(c.Framebuffer.y) / 720.0f, static_cast<float>(c.Framebuffer.x) / 1280.0f);
     const UiLayout& l = Layout();
     ASSERT_EQ(l.Canvases().size(), 1u);
     EXPECT_FLOAT_EQ(l.Canvases()[0].Scale, scale);
-    EXPECT_FLOAT_EQ(l.Canvases()[0].Size.y, 720.0f);
+    EXPECT_FLOAT_EQ(l.Canvases()[0].Size.y, static_cast<float>(c.Framebuffer.y) / scale);
+    EXPECT_GE(l.Canvases()[0].Size.x, 1280.0f - 1e-3f) << "nothing laid out for the reference width is cut";
     const PixelRect g = l.Find(gas)->Rect;
     EXPECT_NEAR(static_cast<float>(c.Framebuffer.x) - g.Max().x, 150.0f * scale, 1e-3f);
     EXPECT_NEAR(static_cast<float>(c.Framebuffer.y) - g.Max().y, 25.0f * scale, 1e-3f);
@@ -73,7 +81,7 @@ TEST_F(UiLayoutTest, InEveryWindowShapeTheModelsRectsAreTheDrawnOnes) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
     framebuffer = size;
     const UiLayout& l = Layout();
-    const float scale = float(size.y) / 720.0f;
+    const float scale = std::min(float(size.y) / 720.0f, float(size.x) / 1280.0f);
     EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->Size().x, float(size.x) / scale);
     for (SceneObject* object : {right, band, inBand}) {
       SCOPED_TRACE(object->Name());
@@ -84,6 +92,26 @@ TEST_F(UiLayoutTest, InEveryWindowShapeTheModelsRectsAreTheDrawnOnes) {
       EXPECT_NEAR(pixels.Size.x, model.Size.x * scale, 1e-2f);
     }
   }
+}
+
+TEST_F(UiLayoutTest, ATurnedObjectTurnsWhatIsDrawnForItAndItsChildrenAboutItsPivot) {
+  SceneObject* canvas = NewCanvas();
+  SceneObject* wheel = Ui::CreateRect(canvas, "Wheel", {0, 0}, {300, 300}, {200, 200});
+  wheel->GetComponent<RectTransform>()->Pivot = {0.5f, 0.5f};
+  SceneObject* mark = Ui::CreateRect(wheel, "Mark", {0.5f, 1.0f}, {0, 0}, {10, 10});
+  // A quarter turn clockwise on screen (a negative angle about z).
+  wheel->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
+  const UiLayout& l = Layout();
+  const UiNode& m = *l.Find(mark);
+  ASSERT_TRUE(m.Turned);
+  // The mark just inside the top of the wheel, 95 above its centre (300, 420 in pixels), is
+  // drawn 95 to its right.
+  const glm::vec2 drawn = m.TurnLinear * m.Rect.Center() + m.TurnOffset;
+  EXPECT_NEAR(drawn.x, 395.0f, 1e-3f);
+  EXPECT_NEAR(drawn.y, 420.0f, 1e-3f);
+  const glm::vec2 centre = l.Find(wheel)->TurnLinear * l.Find(wheel)->Rect.Center() + l.Find(wheel)->TurnOffset;
+  EXPECT_NEAR(centre.x, 300.0f, 1e-3f) << "the pivot stays";
+  EXPECT_NEAR(centre.y, 420.0f, 1e-3f);
 }
 
 TEST_F(UiLayoutTest, DrawOrderIsSortOrderThenParentsBeforeChildrenInSiblingOrder) {
