@@ -166,6 +166,12 @@ void ControlSection(SceneObject* card, GamePlayUIController& m, Menu menu) {
   PreferenceStore& prefs = PreferenceStore::Current();
   slider->SetValueWithoutNotify(prefs.HasKey("Transparency") ? prefs.GetFloat("Transparency") : 1.0f);
   slider->OnValueChanged.AddListener([](float value) { PreferenceStore::Current().SetFloat("Transparency", value); });
+  // Tilt reads the motion sensor; a desktop has none, and says what steers instead.
+  Text* note = CreateLabel(section, "TiltNote",
+                           "Tilt steers with the device's motion sensor; on a computer without one, with a controller's "
+                           "stick or the arrow keys.",
+                           {0.0f, 1.0f}, {0, -424}, {620, 56}, 20, Ink(), TextAnchor::UpperLeft, FontFace::Regular);
+  note->Wrap = true;
   m.ControlSec = section->Handle();
 }
 
