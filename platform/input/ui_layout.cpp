@@ -43,12 +43,11 @@ void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
     const float referenceHeight = canvas->ReferenceResolution.y > 0 ? canvas->ReferenceResolution.y : Canvas::DefaultReferenceHeight;
     const float referenceWidth = canvas->ReferenceResolution.x > 0 ? canvas->ReferenceResolution.x : Canvas::DefaultReferenceWidth;
     UiCanvasLayout entry;
-    // Matching the height keeps the vertical layout; a window narrower than the reference shape
-    // (4:3, portrait) matches the width instead, so nothing laid out for the reference width is
-    // cut at the sides: the canvas grows taller and the corners move apart.
-    entry.Scale = fb.y / referenceHeight;
-    if (canvas->KeepReferenceWidth) entry.Scale = std::min(entry.Scale, fb.x / referenceWidth);
-    entry.Size = {fb.x / entry.Scale, fb.y / entry.Scale};
+    // The reference height fills the window's height; a window narrower than the reference
+    // shape (a portrait one) fits the reference width instead, so the canvas grows taller
+    // rather than squeezing the edges' widgets into one another.
+    entry.Scale = std::min(fb.y / referenceHeight, fb.x / referenceWidth);
+    entry.Size = fb / entry.Scale;
     canvas->SetLaidOutSize(entry.Size);
     const int canvasIndex = static_cast<int>(canvases_.size());
     canvases_.push_back(entry);

@@ -34,10 +34,7 @@ void RegisterWidgets(SceneTypes& types) {
                                          "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
   const std::vector<std::string> faces{"Regular", "Bold", "Icons"};
 
-  types.Define<Canvas>("Canvas")
-      .Field("SortOrder", &Canvas::SortOrder)
-      .Field("ReferenceResolution", &Canvas::ReferenceResolution)
-      .Field("KeepReferenceWidth", &Canvas::KeepReferenceWidth);
+  types.Define<Canvas>("Canvas").Field("SortOrder", &Canvas::SortOrder).Field("ReferenceResolution", &Canvas::ReferenceResolution);
   types.Define<Image>("Image")
       .Field("Color", &Image::Color)
       .Field("RaycastTarget", &Image::RaycastTarget)
