@@ -178,7 +178,7 @@ void DriveCommands::BuildHelpRows() {
   const DrivingBindings& d = map_.Driving;
   std::vector<Line> lines = {
       {"Gas", Joined(d.ThrottleKeys), AxisName(d.ThrottleAxis)},
-      {"Brake, hold to reverse", Joined(d.BrakeKeys), AxisName(d.BrakeAxis)},
+      {"Brake, hold: reverse", Joined(d.BrakeKeys), AxisName(d.BrakeAxis)},
       {"Steer", Pairs(d.SteerLeftKeys, d.SteerRightKeys), AxisName(d.SteerAxis)},
       {"Hand brake", Joined(d.HandBrakeKeys), Joined(d.HandBrakePadButtons, true)},
   };
@@ -190,7 +190,7 @@ void DriveCommands::BuildHelpRows() {
   const std::size_t perColumn = (lines.size() + 1) / 2;
   const glm::vec4 ink{0.96f, 0.94f, 0.88f, 1.0f}, key{1.0f, 0.82f, 0.35f, 1.0f}, pad{0.6f, 0.85f, 1.0f, 1.0f};
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const float x = i < perColumn ? 0.0f : 580.0f;
+    const float x = i < perColumn ? 0.0f : 575.0f;
     const float y = -float(i % perColumn) * 42.0f;
     SceneObject* row = Ui::CreateRect(rows, "Row (" + std::to_string(i + 1) + ")", {0.0f, 1.0f}, {x, y}, {480, 40});
     auto* rect = row->GetComponent<RectTransform>();
@@ -201,9 +201,9 @@ void DriveCommands::BuildHelpRows() {
       Text* text = Ui::AddText(c, content, 20, colour, TextAnchor::MiddleLeft, face);
       text->Wrap = false;
     };
-    cell("Label", lines[i].Label, 0, 225, ink, FontFace::Regular);
-    cell("Keys", lines[i].Keys, 235, 175, key, FontFace::Bold);
-    cell("Pad", lines[i].Pad, 418, 150, pad, FontFace::Bold);
+    cell("Label", lines[i].Label, 0, 218, ink, FontFace::Regular);
+    cell("Keys", lines[i].Keys, 222, 172, key, FontFace::Bold);
+    cell("Pad", lines[i].Pad, 398, 167, pad, FontFace::Bold);
   }
 }
 
