@@ -18,7 +18,7 @@ TEST(DriveWindow, ThreeFingersDriveWithEveryControlSchemeOnBothSides) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the test command starts one";
   TempFolder work{"dm_drive_touch"};
   const std::string command = "cd '" + work.path().string() + "' && '" DM_BINARY_DIR "/app/dunmarrow' --data-dir '" +
-                              (work.path() / "data").string() + "' --size 1280x720 --script '" DM_SOURCE_DIR
+                              (work.path() / "data").string() + "' --size 960x540 --script '" DM_SOURCE_DIR
                               "/tests/drive/scripts/window_touch_controls.dms'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* picture : {"three_fingers.png", "wheel_right.png", "arrows_right.png", "tilt_right.png", "help.png"}) {
@@ -26,9 +26,9 @@ TEST(DriveWindow, ThreeFingersDriveWithEveryControlSchemeOnBothSides) {
     EXPECT_TRUE(ScreenPicture(work.path() / picture).Loaded());
   }
   // At transparency 0.3 the white pedal plates let the road through: no patch of plain white
-  // where the gas pedal stands (lower right, the steering being on the left).
+  // where the gas pedal stands (lower right, the steering being on the left; the window is 960 x 540).
   const ScreenPicture held(work.path() / "three_fingers.png");
-  EXPECT_LT(held.Count(1110, 530, 1200, 690, Bright), 200);
+  EXPECT_LT(held.Count(832, 397, 900, 517, Bright), 120);
 }
 
 }  // namespace
