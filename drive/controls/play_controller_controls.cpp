@@ -119,7 +119,7 @@ void PlayController::SetControlBtnsPositions() {
     Place(LeftArrow, kBottomRight, {-480, 125}, u);
     Place(RightArrow, kBottomRight, {-200, 125}, u);
     Place(Steering, kBottomRight, {-400, 250}, u);
-    Place(Brake, kBottomLeft, tilt ? glm::vec2(370, 25) : glm::vec2(370, 175), u);
+    Place(Brake, kBottomLeft, tilt ? glm::vec2(370, 25) : glm::vec2(370, 195), u);
     Place(TransparencyToggle, kBottomLeft, {150, 320}, u);
     PlaceTransparencySlider(TransparencyToggle, false);
   } else if (side == "Left") {
@@ -128,7 +128,7 @@ void PlayController::SetControlBtnsPositions() {
     Place(LeftArrow, kBottomLeft, {200, 125}, u);
     Place(RightArrow, kBottomLeft, {480, 125}, u);
     Place(Steering, kBottomLeft, {334, 250}, u);
-    Place(Brake, kBottomRight, tilt ? glm::vec2(-370, 25) : glm::vec2(-370, 175), u);
+    Place(Brake, kBottomRight, tilt ? glm::vec2(-370, 25) : glm::vec2(-370, 195), u);
     Place(TransparencyToggle, kBottomRight, {-150, 320}, u);
     PlaceTransparencySlider(TransparencyToggle, true);
   }
