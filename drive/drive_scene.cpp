@@ -5,17 +5,20 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "drive/cargo_models.h"
+#include "drive/cockpit_scene_types.h"
 #include "drive/controls/drive_commands.h"
 #include "drive/controls/on_pressed.h"
 #include "drive/controls/transparency.h"
 #include "drive/drive_guide.h"
 #include "drive/game_play_vehicles_handler.h"
+#include "drive/large_map.h"
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
 #include "drive/truck_player.h"
 #include "drive/vehicle_cargo_setup.h"
 #include "drive/vehicle_exhaust.h"
 #include "drive/world/world_builder.h"
+#include "environment/weather_report.h"
 #include "menu/job_detail.h"
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
@@ -81,14 +84,11 @@ void DefinePlayController(SceneTypes& types) {
       .Ref("SteeringSidesHolder", &PlayController::SteeringSidesHolder)
       .Ref("TiltSidesHolder", &PlayController::TiltSidesHolder)
       .Ref("Gas", &PlayController::Gas)
-      .Ref("Handbrake", &PlayController::Handbrake)
       .Ref("LeftArrow", &PlayController::LeftArrow)
       .Ref("RightArrow", &PlayController::RightArrow)
       .Ref("Steering", &PlayController::Steering)
       .Ref("Brake", &PlayController::Brake)
       .Ref("TransparencyToggle", &PlayController::TransparencyToggle)
-      .Ref("ControlSideSection", &PlayController::ControlSideSection)
-      .Ref("PauseJobDescriptionSection", &PlayController::PauseJobDescriptionSection)
       .Field("CurrentControlSide", &PlayController::CurrentControlSide)
       .Field("ControlLayoutUnit", &PlayController::ControlLayoutUnit);
   PathList(d, "jobDetails", &PlayController::jobDetailsPaths);
@@ -109,6 +109,7 @@ void DefinePlayController(SceneTypes& types) {
       .Operation("SetControlSides", &PlayController::SetControlSides)
       .Operation("SetVehicleControl", &PlayController::SetVehicleControl)
       .Operation("SetControlBtnsPositions", &PlayController::SetControlBtnsPositions);
+  DefineCockpitFields(d);
 }
 
 void DefineControls(SceneTypes& types) {
@@ -177,6 +178,7 @@ void RegisterPlayModeSceneTypes() {
     SceneTypes& types = SceneTypes::Shared();
     DefinePlayController(types);
     DefineControls(types);
+    DefineWeatherReportType(types);
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
         .Field("JobReward", &JobDetail::JobReward);
@@ -201,6 +203,11 @@ void RegisterPlayModeSceneTypes() {
     types.AddGenerator({"DriveWorld", {}, {}, [](Engine& engine, SceneObject*, const SceneJson&) {
                           PrepareDriveResources(engine);
                         }});
+    types.AddGenerator({"DriveLargeMap", {}, {"Country", "Country/Layer/Locations", "Country/Layer/Truck"},
+                        [](Engine& engine, SceneObject* parent, const SceneJson&) {
+                          if (World::CountryPtr country = DriveWorldCountry(engine); country && parent)
+                            BuildLargeMap(*parent, country->Layout());
+                        }});
   });
 }
 
@@ -217,8 +224,13 @@ void DecorateDriveTruck(SceneObject& truck) {
   player->LeftSideCameraPosition = mount("LeftSideCameraPosition");
   player->RightSideCameraPoition = mount("RightSideCameraPoition");
   player->FrontCameraPosition = mount("FrontCameraPosition");
-  if (SceneObject* m = truck.FindChild("SideMirrorLeft")) player->SideMirrorLeft = m->Handle();
-  if (SceneObject* m = truck.FindChild("SideMirrorRight")) player->SideMirrorRight = m->Handle();
+  for (const char* name : {"SideMirrorLeft", "SideMirrorRight"})
+    if (SceneObject* mirror = truck.FindDescendant(name)) {
+      (name[10] == 'L' ? player->SideMirrorLeft : player->SideMirrorRight) = mirror->Handle();
+      // The mini-map's marks are for the mini-map's camera alone.
+      if (SceneObject* eye = mirror->FindChild("MirrorCamera"))
+        if (auto* camera = eye->GetComponent<Camera>()) camera->CullingMask &= ~(1u << World::MiniMapLayer);
+    }
 
   auto* exhaust = truck.AddComponent<VehicleExhaust>();
   if (SceneObject* pipe = truck.FindChild("Exhaust"))

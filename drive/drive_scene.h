@@ -29,5 +29,7 @@ void DecorateDriveTruck(SceneObject& truck);
 void RegisterDriveAutomation(AutomationDriver& driver);
 // `print controls` and `show-object` (drive/controls/controls_automation.cpp).
 void RegisterControlsAutomation(AutomationDriver& driver);
+// `print cockpit`, `truck-fuel LEVEL`, `truck-speed KMH [SECONDS]`.
+void RegisterCockpitAutomation(AutomationDriver& driver);
 
 }  // namespace dm
