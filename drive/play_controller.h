@@ -118,7 +118,7 @@ class PlayController final : public Component, public VehicleGameHooks, public P
   ObjectHandle ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder;
   ObjectHandle Gas, LeftArrow, RightArrow, Steering;  // Handbrake: with the cockpit's fields
   // Not in the fixed table: the brake pedal rides above the hand brake beside the gas pedal (in
-  // tilt it takes the hand brake's place), and the transparency toggle above the gas pedal.
+  // tilt it takes the hand brake's place), and the transparency toggle inward of the brake.
   ObjectHandle Brake, TransparencyToggle;
   std::int32_t CurrentControlSide = 1;
   // Reference pixels per layout unit of the on-screen offsets: the fixed offsets scaled so the

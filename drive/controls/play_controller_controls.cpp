@@ -120,7 +120,7 @@ void PlayController::SetControlBtnsPositions() {
     Place(RightArrow, kBottomRight, {-200, 125}, u);
     Place(Steering, kBottomRight, {-400, 250}, u);
     Place(Brake, kBottomLeft, tilt ? glm::vec2(370, 25) : glm::vec2(370, 195), u);
-    Place(TransparencyToggle, kBottomLeft, {150, 320}, u);
+    Place(TransparencyToggle, kBottomLeft, {540, 213}, u);
     PlaceTransparencySlider(TransparencyToggle, false);
   } else if (side == "Left") {
     Place(Gas, kBottomRight, {-150, 25}, u);
@@ -129,7 +129,7 @@ void PlayController::SetControlBtnsPositions() {
     Place(RightArrow, kBottomLeft, {480, 125}, u);
     Place(Steering, kBottomLeft, {334, 250}, u);
     Place(Brake, kBottomRight, tilt ? glm::vec2(-370, 25) : glm::vec2(-370, 195), u);
-    Place(TransparencyToggle, kBottomRight, {-150, 320}, u);
+    Place(TransparencyToggle, kBottomRight, {-540, 213}, u);
     PlaceTransparencySlider(TransparencyToggle, true);
   }
 }
