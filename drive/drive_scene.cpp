@@ -14,6 +14,7 @@
 #include "drive/large_map.h"
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
+#include "drive/save_drive_button.h"
 #include "drive/truck_player.h"
 #include "drive/vehicle_cargo_setup.h"
 #include "drive/vehicle_exhaust.h"
@@ -39,6 +40,7 @@
 namespace dm {
 namespace {
 
+// A list of object paths kept as written (the controls resolve them, relative ones included).
 template <class T>
 void PathList(SceneTypes::Describer<T>& d, std::string name, std::vector<std::string> T::*member) {
   d.template Property<std::vector<std::string>>(
@@ -91,14 +93,14 @@ void DefinePlayController(SceneTypes& types) {
       .Ref("TransparencyToggle", &PlayController::TransparencyToggle)
       .Field("CurrentControlSide", &PlayController::CurrentControlSide)
       .Field("ControlLayoutUnit", &PlayController::ControlLayoutUnit);
-  PathList(d, "jobDetails", &PlayController::jobDetailsPaths);
-  PathList(d, "JobTitleTexts", &PlayController::JobTitleTextsPaths);
-  PathList(d, "FromCountryTexts", &PlayController::FromCountryTextsPaths);
-  PathList(d, "ToCountryTexts", &PlayController::ToCountryTextsPaths);
-  PathList(d, "RewardAmountText", &PlayController::RewardAmountTextPaths);
-  PathList(d, "MiniMapBigLocations", &PlayController::MiniMapBigLocationsPaths);
-  PathList(d, "TotalCashText", &PlayController::TotalCashTextPaths);
-  d.Operation("SelectJobCargo", &PlayController::SelectJobCargo)
+  d.Ref("jobDetails", &PlayController::jobDetails)
+      .Ref("JobTitleTexts", &PlayController::JobTitleTexts)
+      .Ref("FromCountryTexts", &PlayController::FromCountryTexts)
+      .Ref("ToCountryTexts", &PlayController::ToCountryTexts)
+      .Ref("RewardAmountText", &PlayController::RewardAmountText)
+      .Ref("MiniMapBigLocations", &PlayController::MiniMapBigLocations)
+      .Ref("TotalCashText", &PlayController::TotalCashText)
+      .Operation("SelectJobCargo", &PlayController::SelectJobCargo)
       .Operation("OnBtnClick", &PlayController::OnBtnClick)
       .Operation("FillJobDetails", &PlayController::FillJobDetails)
       .Operation("SetDestination", &PlayController::SetDestination)
@@ -182,6 +184,7 @@ void RegisterPlayModeSceneTypes() {
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
         .Field("JobReward", &JobDetail::JobReward);
+    types.Define<SaveDriveButton>("SaveDriveButton").Operation("SaveDrive", &SaveDriveButton::SaveDrive);
     types.Define<GamePlayVehiclesHandler>("GamePlayVehiclesHandler")
         .Ref("StartingPoint", &GamePlayVehiclesHandler::StartingPoint)
         .Ref("MiniMap", &GamePlayVehiclesHandler::MiniMap);

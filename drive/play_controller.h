@@ -14,9 +14,6 @@
 //   controls/play_controller_controls.cpp  the control scheme and side, the on-screen
 //                               controls' layout and the pause menu's sections
 // It is also what the truck's VehicleController reports to (hard hits, start figures).
-//
-// Lists of scene objects (job cards, texts) are given by the scene file as lists of object
-// paths ("...Paths") and resolved when the controller is created.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -125,10 +122,6 @@ class PlayController final : public Component, public VehicleGameHooks, public P
   // steering stays in the screen's outer third.
   float ControlLayoutUnit = 0.75f;
 
-  // The scene file's lists of paths.
-  std::vector<std::string> jobDetailsPaths, JobTitleTextsPaths, FromCountryTextsPaths, ToCountryTextsPaths,
-      RewardAmountTextPaths, MiniMapBigLocationsPaths, TotalCashTextPaths;
-
   PlayController();
 
   void SelectJobCargo(int jobindex);
@@ -194,7 +187,7 @@ class PlayController final : public Component, public VehicleGameHooks, public P
   void OnHardHit(VehicleController& vehicle) override;
 
  private:
-  void ResolveLists();
+  void ResetJobCards();
   // The pause menu's "Control" and "JobDetails"; whether the name was one of them.
   bool OnControlBtnClick(const std::string& btnname);
   void SetLoadingBar(float value);
@@ -240,7 +233,7 @@ class PlayController final : public Component, public VehicleGameHooks, public P
 
   ComponentHandle<VehicleCargoSetup> vehicleCargoSetup_;
   int shownKmh_ = -1;
-  std::mt19937 random_{std::random_device{}()};
+  std::mt19937 random_;  // seeded from the drive's seeds
 };
 
 // Shows or hides a handle's object; a null handle does nothing.
