@@ -10,16 +10,21 @@ function(dm_library name)
   target_compile_definitions(${name} PUBLIC DM_ASSET_DIR="${DM_ASSET_DIR}")
 endfunction()
 
-# dm_test(name SOURCES ... DEPS ... [LABELS ...]): a GoogleTest executable registered with CTest,
-# carrying the system-library leak suppressions so it can be run by hand under the sanitizers.
+# dm_test(name SOURCES ... DEPS ... [LABELS ...] [SERIAL]): a GoogleTest executable registered with
+# CTest, carrying the system-library leak suppressions so it can be run by hand under the
+# sanitizers. SERIAL runs its tests with no other test beside them.
 function(dm_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} dm_lsan_suppressions GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE DM_ASSET_DIR="${DM_ASSET_DIR}"
     DM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" DM_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" RUN_SERIAL ${serial})
 endfunction()
 
 # dm_script_test(name [SCENE scene] [FRESH] SCRIPTS ...): the game binary run headless once per

@@ -26,6 +26,7 @@ Sequence PlayController::PauseCo() {
   co_await WaitRealSeconds(0.5);
   ShowObject(LoadingPanel, false);
   ShowObject(PausePanel, true);
+  ChangeControlSide(0);
 }
 
 void PlayController::OnResume() {

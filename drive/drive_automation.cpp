@@ -164,6 +164,7 @@ nlohmann::json DriveJson(Engine& engine) {
 void RegisterDriveAutomation(AutomationDriver& driver) {
   RegisterCockpitAutomation(driver);
   Engine& engine = driver.GetEngine();
+  RegisterControlsAutomation(driver);
   driver.RegisterQuery("drive", [&engine](const AutomationDriver::Arguments&) { return DriveJson(engine); });
   driver.RegisterQuery("drive-hash", [&engine](const AutomationDriver::Arguments&) {
     return nlohmann::json{{"hash", DriveStateHash(engine)}};

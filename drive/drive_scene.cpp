@@ -6,6 +6,9 @@
 
 #include "drive/cargo_models.h"
 #include "drive/cockpit_scene_types.h"
+#include "drive/controls/drive_commands.h"
+#include "drive/controls/on_pressed.h"
+#include "drive/controls/transparency.h"
 #include "drive/drive_guide.h"
 #include "drive/game_play_vehicles_handler.h"
 #include "drive/large_map.h"
@@ -18,6 +21,7 @@
 #include "drive/world/world_builder.h"
 #include "environment/weather_report.h"
 #include "menu/job_detail.h"
+#include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
@@ -31,9 +35,18 @@
 #include "platform/vehicle/look_rotation.h"
 #include "platform/vehicle/truck_builder.h"
 #include "platform/vehicle/truck_catalog.h"
+#include "platform/vehicle/vehicle_mobile_controls.h"
 
 namespace dm {
 namespace {
+
+// A list of object paths kept as written (the controls resolve them, relative ones included).
+template <class T>
+void PathList(SceneTypes::Describer<T>& d, std::string name, std::vector<std::string> T::*member) {
+  d.template Property<std::vector<std::string>>(
+      std::move(name), [member](const T& t) { return t.*member; },
+      [member](T& t, std::vector<std::string> v) { t.*member = std::move(v); });
+}
 
 void DefinePlayController(SceneTypes& types) {
   auto d = types.Define<PlayController>("PlayController");
@@ -63,7 +76,23 @@ void DefinePlayController(SceneTypes& types) {
       .Field("OnTimeBonus", &PlayController::OnTimeBonus)
       .Field("TotalJobGold", &PlayController::TotalJobGold)
       .Field("StoppedAtCheckPointReward", &PlayController::StoppedAtCheckPointReward)
-      .Field("NotStoppedAtCheckPointReward", &PlayController::NotStoppedAtCheckPointReward);
+      .Field("NotStoppedAtCheckPointReward", &PlayController::NotStoppedAtCheckPointReward)
+      .Ref("ControlSideText", &PlayController::ControlSideText)
+      .Ref("ControlSideBg", &PlayController::ControlSideBg)
+      .Ref("ArrowsBtn", &PlayController::ArrowsBtn)
+      .Ref("SteeringBtn", &PlayController::SteeringBtn)
+      .Ref("TiltBtn", &PlayController::TiltBtn)
+      .Ref("ArrowsSidesHolder", &PlayController::ArrowsSidesHolder)
+      .Ref("SteeringSidesHolder", &PlayController::SteeringSidesHolder)
+      .Ref("TiltSidesHolder", &PlayController::TiltSidesHolder)
+      .Ref("Gas", &PlayController::Gas)
+      .Ref("LeftArrow", &PlayController::LeftArrow)
+      .Ref("RightArrow", &PlayController::RightArrow)
+      .Ref("Steering", &PlayController::Steering)
+      .Ref("Brake", &PlayController::Brake)
+      .Ref("TransparencyToggle", &PlayController::TransparencyToggle)
+      .Field("CurrentControlSide", &PlayController::CurrentControlSide)
+      .Field("ControlLayoutUnit", &PlayController::ControlLayoutUnit);
   d.Ref("jobDetails", &PlayController::jobDetails)
       .Ref("JobTitleTexts", &PlayController::JobTitleTexts)
       .Ref("FromCountryTexts", &PlayController::FromCountryTexts)
@@ -77,8 +106,52 @@ void DefinePlayController(SceneTypes& types) {
       .Operation("SetDestination", &PlayController::SetDestination)
       .Operation("IsRestarting", &PlayController::IsRestarting)
       .Operation("GoToScene", &PlayController::GoToScene)
-      .Operation("UpdateCash", &PlayController::UpdateCash);
+      .Operation("UpdateCash", &PlayController::UpdateCash)
+      .Operation("ChangeControlSide", &PlayController::ChangeControlSide)
+      .Operation("SetControlSides", &PlayController::SetControlSides)
+      .Operation("SetVehicleControl", &PlayController::SetVehicleControl)
+      .Operation("SetControlBtnsPositions", &PlayController::SetControlBtnsPositions);
   DefineCockpitFields(d);
+}
+
+void DefineControls(SceneTypes& types) {
+  auto pressed = types.Define<OnPressed>("OnPressed");
+  pressed.Field("ColorToApply", &OnPressed::ColorToApply)
+      .Field("ColorApplyDuration", &OnPressed::ColorApplyDuration)
+      .Ref("Outline", &OnPressed::Outline)
+      .Field("OutlineScale", &OnPressed::OutlineScale)
+      .Field("OutlineScaleDuration", &OnPressed::OutlineScaleDuration)
+      .Operation("OnDown", &OnPressed::OnDown)
+      .Operation("OnUp", &OnPressed::OnUp)
+      .Operation("OutlineOff", &OnPressed::OutlineOff);
+  PathList(pressed, "ImagesToEffect", &OnPressed::ImagesToEffectPaths);
+  auto transparency = types.Define<Transparency>("Transparency");
+  transparency.Ref("TransparencyButton", &Transparency::TransparencyButton)
+      .Ref("TransparencySlider", &Transparency::TransparencySlider)
+      .Operation("SetTransparency", &Transparency::SetTransparency)
+      .Operation("ToggleTransparencySlider", &Transparency::ToggleTransparencySlider)
+      .Operation("FirstTimeSlider", &Transparency::FirstTimeSlider);
+  PathList(transparency, "PanelAllImagesComp", &Transparency::PanelAllImagesCompPaths);
+  PathList(transparency, "PanelAllTextComp", &Transparency::PanelAllTextCompPaths);
+  types.Define<DriveCommands>("DriveCommands")
+      .Ref("Controller", &DriveCommands::Controller)
+      .Ref("PlayPanel", &DriveCommands::PlayPanel)
+      .Ref("HelpOverlay", &DriveCommands::HelpOverlay)
+      .Ref("HelpRows", &DriveCommands::HelpRows)
+      .Field("StandstillKmh", &DriveCommands::StandstillKmh)
+      .Field("GearHoldSeconds", &DriveCommands::GearHoldSeconds)
+      .OperationFn("ToggleHelp", [](DriveCommands& c) { c.ToggleHelp(); });
+  types.Define<VehicleMobileControls>("VehicleMobileControls")
+      .Ref("Gas", &VehicleMobileControls::Gas)
+      .Ref("Brake", &VehicleMobileControls::Brake)
+      .Ref("Handbrake", &VehicleMobileControls::Handbrake)
+      .Ref("LeftArrow", &VehicleMobileControls::LeftArrow)
+      .Ref("RightArrow", &VehicleMobileControls::RightArrow)
+      .Ref("Steering", &VehicleMobileControls::Steering)
+      .Ref("SteeringWheelImage", &VehicleMobileControls::SteeringWheelImage)
+      .Field("ShowBrakePedal", &VehicleMobileControls::ShowBrakePedal)
+      .Field("WheelTurnDegrees", &VehicleMobileControls::WheelTurnDegrees)
+      .Field("WheelReturnRate", &VehicleMobileControls::WheelReturnRate);
 }
 
 std::vector<std::string> CargoNames() {
@@ -106,6 +179,7 @@ void RegisterPlayModeSceneTypes() {
   std::call_once(once, [] {
     SceneTypes& types = SceneTypes::Shared();
     DefinePlayController(types);
+    DefineControls(types);
     DefineWeatherReportType(types);
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())

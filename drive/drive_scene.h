@@ -27,6 +27,8 @@ void DecorateDriveTruck(SceneObject& truck);
 
 // `autodrive [TIMEOUT]` and `print drive`.
 void RegisterDriveAutomation(AutomationDriver& driver);
+// `print controls` and `show-object` (drive/controls/controls_automation.cpp).
+void RegisterControlsAutomation(AutomationDriver& driver);
 // `print cockpit`, `truck-fuel LEVEL`, `truck-speed KMH [SECONDS]`.
 void RegisterCockpitAutomation(AutomationDriver& driver);
 

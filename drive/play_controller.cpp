@@ -120,7 +120,8 @@ Sequence PlayController::StartingCo() {
   ShowObject(MiniMapBase, true);
   SetLoadingBar(70.0f);
   co_await WaitRealSeconds(0.1);
-  // C6: the control scheme is the cockpit's; the truck.
+  // C6: the control scheme, then the truck.
+  ApplyStoredControlScheme();
   if (GamePlayVehiclesHandler* spawner = _GamePlayVehiclesHandler.Get()) spawner->SetUpVehicle();
   SetLoadingBar(75.0f);
   co_await WaitRealSeconds(0.1);
@@ -243,6 +244,7 @@ void PlayController::ChooseMode(const char* mode) {
 }
 
 void PlayController::OnBtnClick(const std::string& btnname) {
+  if (OnControlBtnClick(btnname)) return;
   if (btnname == "JobCargoSelectionPanel") {
     ShowJobCargoSelectionPanel();
   } else if (btnname == "LetsPlay") {

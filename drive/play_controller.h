@@ -11,6 +11,8 @@
 //   cockpit_pause.cpp           "PauseCo" and resume
 //   cockpit_fuel.cpp            the fuel warnings, the fuel pop-up and its commands
 //   cockpit_frame.cpp           the per-frame rules: indicator tick, empty tank, speed readout
+//   controls/play_controller_controls.cpp  the control scheme and side, the on-screen
+//                               controls' layout and the pause menu's sections
 // It is also what the truck's VehicleController reports to (hard hits, start figures).
 #include <cstdint>
 #include <random>
@@ -28,6 +30,7 @@
 namespace dm {
 
 class AudioSource;
+class Button;
 class GamePlayVehiclesHandler;
 class Image;
 class JobDetail;
@@ -105,6 +108,20 @@ class PlayController final : public Component, public VehicleGameHooks, public P
   ComponentHandle<Text> FuelRefilledOrNOtText;
   bool IsFuelPopUpCoCalled = false;
 
+  // ---- control scheme and on-screen layout
+  ComponentHandle<Text> ControlSideText;
+  ObjectHandle ControlSideBg;
+  ComponentHandle<Button> ArrowsBtn, SteeringBtn, TiltBtn;
+  ObjectHandle ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder;
+  ObjectHandle Gas, LeftArrow, RightArrow, Steering;  // Handbrake: with the cockpit's fields
+  // Not in the fixed table: the brake pedal rides above the hand brake beside the gas pedal (in
+  // tilt it takes the hand brake's place), and the transparency toggle inward of the brake.
+  ObjectHandle Brake, TransparencyToggle;
+  std::int32_t CurrentControlSide = 1;
+  // Reference pixels per layout unit of the on-screen offsets: the fixed offsets scaled so the
+  // steering stays in the screen's outer third.
+  float ControlLayoutUnit = 0.75f;
+
   PlayController();
 
   void SelectJobCargo(int jobindex);
@@ -114,6 +131,15 @@ class PlayController final : public Component, public VehicleGameHooks, public P
   void IsRestarting();
   void GoToScene(const std::string& SceneName);
   void UpdateCash();
+
+  void ChangeControlSide(int LeftOrRight);
+  void ChangeControlSideColor(glm::vec4 FirstImageColor, glm::vec4 SecondImageColor);
+  void SetControlSides();
+  void SetVehicleControl(const std::string& control);
+  void SetControlBtns(bool arrows, bool steering, bool tilt);
+  void SetControlBtnsPositions();
+  // The drive start's step: the stored side and scheme shown and laid out.
+  void ApplyStoredControlScheme();
   // A hard hit counted by the truck: 5 gold off this delivery.
   void AddRecklessDeduction();
   // The finish trigger was entered.
@@ -162,6 +188,8 @@ class PlayController final : public Component, public VehicleGameHooks, public P
 
  private:
   void ResetJobCards();
+  // The pause menu's "Control" and "JobDetails"; whether the name was one of them.
+  bool OnControlBtnClick(const std::string& btnname);
   void SetLoadingBar(float value);
   void ShowJobCargoSelectionPanel();
   void ChooseMode(const char* mode);

@@ -1,6 +1,10 @@
 #pragma once
 // A horizontal slider. Its fill and handle children follow the value by their anchors, so a
 // slider looks right headless and in the window alike.
+//
+// A rotary slider is a knob or a wheel: the pointer that holds it turns it round its rect's
+// centre, and RotaryDegrees of turn (clockwise on screen) take it from the middle of its range
+// to MaxValue. The pointer router marks a slider held from the press to the release.
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/signal.h"
@@ -16,6 +20,12 @@ class Slider : public Component {
   ObjectHandle FillRect;    // its AnchorMax.x follows the normalised value
   ObjectHandle HandleRect;  // its anchors' x follow the normalised value
   Signal<float> OnValueChanged;
+  bool Rotary = false;
+  float RotaryDegrees = 140.0f;
+
+  // A pointer holds it (set by the pointer router); a wheel springs back once let go.
+  bool IsHeld() const { return held_; }
+  void SetHeld(bool held) { held_ = held; }
 
   float Value() const { return value_; }
   float NormalizedValue() const;
@@ -31,6 +41,7 @@ class Slider : public Component {
   float Clamp(float value) const;
   void UpdateVisuals();
   float value_ = 0.0f;
+  bool held_ = false;
 };
 
 }  // namespace dm

@@ -67,8 +67,8 @@ struct InputState {
 };
 
 // How interface navigation shares keys with driving. The drive can turn DrivingKeysNavigate off
-// so that the arrow keys only steer and Space only brakes, leaving Tab, Return and the pad's
-// d-pad to move and confirm the focus.
+// so that the arrow keys only steer, Space only brakes and the pad's d-pad and A work the
+// cockpit, leaving Tab and Return to move and confirm the focus.
 struct NavigationOptions {
   bool DrivingKeysNavigate = true;
   static NavigationOptions& Of(Engine& engine);  // kept in the engine's services

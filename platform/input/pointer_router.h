@@ -5,7 +5,8 @@
 // slider on that object or its parents takes it, if it can interact (one that cannot still
 // blocks what lies below). Each pointer keeps what it pressed: the button gets its release
 // wherever the pointer goes up, and a click when it goes up over the same button; a slider
-// follows the pointer's x until it goes up. A press over no widget drags the camera instead
+// follows the pointer's x until it goes up (a rotary one turns with the pointer round its
+// centre, from where it was grabbed), and is marked held meanwhile. A press over no widget drags the camera instead
 // (InputState::DragDelta). Several fingers work at once, each on its own widget.
 #include <map>
 
@@ -50,7 +51,14 @@ class PointerRouter {
     ComponentHandle<Slider> DraggedSlider;
     bool Camera = false;
     glm::vec2 Last{0.0f};
+    // A rotary slider: its value when grabbed, the pointer's last angle round the centre and
+    // the degrees turned since the grab (unwrapped, so a turn past half a circle adds up).
+    float GrabValue = 0.0f;
+    float LastAngle = 0.0f;
+    float Turned = 0.0f;
+    bool HasAngle = false;
   };
+  static void TurnSlider(const UiLayout& layout, Slider& slider, Capture& capture, glm::vec2 pixel);
   std::map<int, Capture> captures_;
 };
 

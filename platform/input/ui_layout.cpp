@@ -1,6 +1,9 @@
 #include "platform/input/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
@@ -98,6 +101,25 @@ void UiLayout::AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, 
   const glm::vec2 p1 = a * (min + size) + b;
   node.Rect = {glm::min(p0, p1), glm::abs(p1 - p0)};
   node.Scale = glm::abs(a);
+  if (parent >= 0) {
+    const UiNode& up = nodes_[static_cast<std::size_t>(parent)];
+    node.Turned = up.Turned;
+    node.TurnLinear = up.TurnLinear;
+    node.TurnOffset = up.TurnOffset;
+  }
+  if (rect) {
+    const glm::quat q = object.GetTransform().LocalRotation();
+    const float angle = 2.0f * std::atan2(q.z, q.w);  // counter-clockwise on screen
+    if (std::abs(angle) > 1e-5f) {
+      const glm::vec2 pivot = a * rect->PivotPoint({min, size}) + b;
+      const float c = std::cos(angle), s = std::sin(angle);
+      // Pixels run y down: counter-clockwise on screen takes (1, 0) to (0, -1).
+      const glm::mat2 turn(glm::vec2(c, -s), glm::vec2(s, c));
+      node.TurnOffset = node.TurnLinear * (pivot - turn * pivot) + node.TurnOffset;
+      node.TurnLinear = node.TurnLinear * turn;
+      node.Turned = true;
+    }
+  }
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back(node);
   for (std::size_t i = 0; i < object.ChildCount(); ++i)

@@ -4,7 +4,7 @@
 // Each root canvas scales its reference resolution to the window by height; its width follows
 // the window's shape, so a wider window gets more room between the anchors instead of bars.
 // Each rect is placed by RectTransform::PlaceIn and scaled about its pivot as RectTransform
-// does, computed top-down in one walk. Drawing, pointer hit-testing and focus all read this one layout, so what is drawn
+// does and turned about its pivot by its rotation about z, computed top-down in one walk. Drawing, pointer hit-testing and focus all read this one layout, so what is drawn
 // is what is hit.
 #include <vector>
 
@@ -42,6 +42,12 @@ struct UiNode {
   Slider* SliderPart = nullptr;
   int FirstPart = 0;   // its images, texts, shadows and outlines in UiLayout::Parts()
   int PartCount = 0;
+  // A turn in the screen's plane (the object's or an ancestor's rotation about z, round its
+  // pivot): what is drawn for this node goes through pixel' = TurnLinear * pixel + TurnOffset.
+  // Rect stays the unturned rectangle, and hit tests use it.
+  bool Turned = false;
+  glm::mat2 TurnLinear{1.0f};
+  glm::vec2 TurnOffset{0.0f};
 };
 
 struct UiCanvasLayout {

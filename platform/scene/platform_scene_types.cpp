@@ -71,6 +71,8 @@ void RegisterWidgets(SceneTypes& types) {
       .Field("MaxValue", &Slider::MaxValue)
       .Field("WholeNumbers", &Slider::WholeNumbers)
       .Field("Interactable", &Slider::Interactable)
+      .Field("Rotary", &Slider::Rotary)
+      .Field("RotaryDegrees", &Slider::RotaryDegrees)
       .Property<float>("Value", [](const Slider& s) { return s.Value(); },
                        [](Slider& s, float v) { s.SetValueWithoutNotify(v); })
       .Ref("FillRect", &Slider::FillRect)

@@ -36,6 +36,11 @@ void UiBatch::Segment(unsigned texture) {
   segments_.push_back({texture, QuadCount(), 1});
 }
 
+void UiBatch::Turn(std::size_t firstVertex, const glm::mat2& linear, glm::vec2 offset) {
+  // Local (the shape's own frame) stays: the quad turns and its shape turns with it.
+  for (std::size_t i = firstVertex; i < vertices_.size(); ++i) vertices_[i].Position = linear * vertices_[i].Position + offset;
+}
+
 void UiBatch::AddShape(const UiShape& shape) {
   if (shape.Size.x <= 0.0f || shape.Size.y <= 0.0f) return;
   Segment(shape.Texture);
@@ -201,6 +206,7 @@ UiBatchStats BuildUiBatch(const UiLayout& layout, FontAtlas& fonts, const SceneO
     tints[i] = tint;
     if (node.Rect.Size.x <= 0.0f || node.Rect.Size.y <= 0.0f) continue;
     const auto first = parts.begin() + node.FirstPart, last = first + node.PartCount;
+    const std::size_t firstVertex = batch.Vertices().size();
     for (auto graphicPart = first; graphicPart != last; ++graphicPart) {
       if (graphicPart->Kind != UiPartKind::Image && graphicPart->Kind != UiPartKind::Text) continue;
       const auto* graphic = static_cast<const Graphic*>(graphicPart->Pointer);
@@ -219,6 +225,7 @@ UiBatchStats BuildUiBatch(const UiLayout& layout, FontAtlas& fonts, const SceneO
         ++stats.Texts;
       }
     }
+    if (node.Turned) batch.Turn(firstVertex, node.TurnLinear, node.TurnOffset);
   }
   if (focused) DrawFocusRing(layout, *focused, batch);
   return stats;

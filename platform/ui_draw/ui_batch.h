@@ -55,6 +55,9 @@ class UiBatch {
   void AddShape(const UiShape& shape);
   void AddGlyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, int page, const glm::vec4& color);
 
+  // Turns the vertices from `firstVertex` on (a turned node's shapes and glyphs).
+  void Turn(std::size_t firstVertex, const glm::mat2& linear, glm::vec2 offset);
+
   const std::vector<UiVertex>& Vertices() const { return vertices_; }
   const std::vector<UiSegment>& Segments() const { return segments_; }
   int QuadCount() const { return static_cast<int>(vertices_.size() / 4); }

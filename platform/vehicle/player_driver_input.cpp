@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_mobile_controls.h"
@@ -21,29 +22,40 @@ float DeadZone(float value) {
 
 float Larger(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
 
+bool AnyKey(const InputState& input, const std::vector<std::string>& keys) {
+  return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return input.IsKeyHeld(key); });
+}
+
 }  // namespace
 
-DriverInput CombinePlayerInput(const InputState& input, const VehicleMobileControls* controls, MobileControllerMode mode) {
-  DriverInput out;
-  const bool up = input.IsKeyHeld("Up") || input.IsKeyHeld("W");
-  const bool down = input.IsKeyHeld("Down") || input.IsKeyHeld("S");
-  const float keySteer = ((input.IsKeyHeld("Right") || input.IsKeyHeld("D")) ? 1.0f : 0.0f) -
-                         ((input.IsKeyHeld("Left") || input.IsKeyHeld("A")) ? 1.0f : 0.0f);
-  out.Throttle = up ? 1.0f : 0.0f;
-  out.Brake = down ? 1.0f : 0.0f;
-  out.Steer = keySteer;
-  out.HandBrake = input.IsKeyHeld("Space");
+DrivingBindings& DrivingBindings::Of(Engine& engine) { return engine.Services().FindOrEmplace<DrivingBindings>(); }
 
-  if (input.PadConnected) {
-    out.Throttle = std::max(out.Throttle, input.Axis(PadAxis::TriggerRight));
-    out.Brake = std::max(out.Brake, input.Axis(PadAxis::TriggerLeft));
-    out.Steer = Larger(out.Steer, DeadZone(input.Axis(PadAxis::LeftX)));
-    out.HandBrake = out.HandBrake || input.IsPadButtonHeld("A");
-  }
+const DrivingBindings& DrivingBindings::Current() {
+  static const DrivingBindings defaults;
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? Of(*engine) : defaults;
+}
+
+DriverInput CombinePlayerInput(const InputState& input, const VehicleMobileControls* controls, MobileControllerMode mode,
+                               const DrivingBindings& bindings) {
+  DriverInput out;
+  const float keySteer = (AnyKey(input, bindings.SteerRightKeys) ? 1.0f : 0.0f) - (AnyKey(input, bindings.SteerLeftKeys) ? 1.0f : 0.0f);
+  out.Throttle = AnyKey(input, bindings.ThrottleKeys) ? 1.0f : 0.0f;
+  out.Brake = AnyKey(input, bindings.BrakeKeys) ? 1.0f : 0.0f;
+  out.Steer = keySteer;
+  out.HandBrake = AnyKey(input, bindings.HandBrakeKeys);
+
+  // A controller's axes rest at zero until one reports, and are zeroed when it goes: they count
+  // whether or not a controller was there when the game started.
+  out.Throttle = std::max(out.Throttle, std::clamp(input.Axis(bindings.ThrottleAxis), 0.0f, 1.0f));
+  out.Brake = std::max(out.Brake, std::clamp(input.Axis(bindings.BrakeAxis), 0.0f, 1.0f));
+  out.Steer = Larger(out.Steer, DeadZone(input.Axis(bindings.SteerAxis)));
+  for (const std::string& button : bindings.HandBrakePadButtons) out.HandBrake = out.HandBrake || input.IsPadButtonHeld(button);
 
   if (controls) {
     if (controls->IsGasHeld()) out.Throttle = 1.0f;
     if (controls->IsBrakeHeld()) out.Brake = 1.0f;
+    if (controls->IsHandbrakeHeld()) out.HandBrake = true;
     out.Steer = Larger(out.Steer, controls->SteerFor(mode));
   }
 
@@ -58,7 +70,7 @@ DriverInput CombinePlayerInput(const InputState& input, const VehicleMobileContr
 
 DriverInput ReadPlayerDriverInput() {
   return CombinePlayerInput(InputState::Current(), VehicleSceneManager::ActiveMobileControls(),
-                            CurrentMobileControllerMode());
+                            CurrentMobileControllerMode(), DrivingBindings::Current());
 }
 
 }  // namespace dm

@@ -2,6 +2,8 @@
 // driving itself (wheels, drivetrain, limits) is vehicle_controller_drive.cpp.
 #include "platform/vehicle/vehicle_controller.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -109,7 +111,11 @@ void VehicleController::OnFirstFrame() {
 
 void VehicleController::OnFrame() {
   const double dt = GetEngine().Time().DeltaTime;
-  if (ReadsPlayerInput && VehicleSceneManager::ActivePlayerVehicle(GetEngine()) == this) SetInput(ReadPlayerDriverInput());
+  if (ReadsPlayerInput && VehicleSceneManager::ActivePlayerVehicle(GetEngine()) == this) {
+    DriverInput player = ReadPlayerDriverInput();
+    if (direction_ < 0 && canReverse_) std::swap(player.Throttle, player.Brake);
+    SetInput(player);
+  }
   UpdateIndicators(dt);
   UpdateGauges();
   if (!lowFuelReported_ && fuel_ > 0.0f && fuel_ <= 1.0f) {

@@ -92,6 +92,8 @@ class VehicleController final : public Component {
   // while CanReverse is set.
   void SetDirection(int direction) { direction_ = direction < 0 ? -1 : 1; }
   int Direction() const { return direction_; }
+  // In reverse the player's pedals swap: the brake pedal backs the truck up and the gas pedal
+  // brakes it, so a held brake that has stopped the truck carries on into reverse.
   bool CanReverse() const { return canReverse_; }
   void SetCanReverse(bool canReverse) { canReverse_ = canReverse; }
 

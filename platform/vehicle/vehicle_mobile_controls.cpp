@@ -44,6 +44,7 @@ VehicleMobileControls* VehicleMobileControls::Create(SceneObject* parent) {
   SceneObject* root = Ui::CreateStretched(parent, "VehicleControls");
   AddPedal(root, "Gas", "GAS", BottomRight, {-40.0f, 30.0f}, {130.0f, 210.0f}, 0x2E9E4F);
   AddPedal(root, "Brake", "BRAKE", BottomRight, {-190.0f, 30.0f}, {130.0f, 150.0f}, 0xB8412E);
+  AddPedal(root, "Handbrake", "P", BottomRight, {-340.0f, 30.0f}, {120.0f, 120.0f}, 0x8A2D22);
   AddPedal(root, "LeftArrow", "<", BottomLeft, {40.0f, 30.0f}, {150.0f, 150.0f}, 0x3A4A5C);
   AddPedal(root, "RightArrow", ">", BottomLeft, {220.0f, 30.0f}, {150.0f, 150.0f}, 0x3A4A5C);
 
@@ -51,6 +52,7 @@ VehicleMobileControls* VehicleMobileControls::Create(SceneObject* parent) {
   // A clear face catches the pointer over the whole wheel; the ring and spokes turn on top.
   Ui::AddImage(steering, {1.0f, 1.0f, 1.0f, 0.01f}, SpriteShape::Circle);
   auto* slider = steering->AddComponent<Slider>();
+  slider->Rotary = true;
   slider->MinValue = -1.0f;
   slider->MaxValue = 1.0f;
   slider->SetValueWithoutNotify(0.0f);
@@ -79,18 +81,14 @@ void VehicleMobileControls::OnCreate() {
   };
   find(Gas, "Gas");
   find(Brake, "Brake");
+  find(Handbrake, "Handbrake");
   find(LeftArrow, "LeftArrow");
   find(RightArrow, "RightArrow");
   find(Steering, "Steering");
   find(SteeringWheelImage, "Steering/Wheel");
 
   if (SceneObject* steering = Steering.Get())
-    if (Slider* slider = steering->GetComponent<Slider>()) {
-      const ComponentHandle<VehicleMobileControls> self = HandleAs<VehicleMobileControls>();
-      slider->OnValueChanged.AddListener([self](float) {
-        if (VehicleMobileControls* controls = self.Get()) controls->lastWheelMove_ = controls->GetEngine().Time().RealTime;
-      });
-    }
+    if (Slider* slider = steering->GetComponent<Slider>()) slider->RotaryDegrees = WheelTurnDegrees;
 
   // The controls take the player's chosen transparency; the game's transparency slider
   // re-tints them when it moves.
@@ -111,6 +109,7 @@ void VehicleMobileControls::OnFrame() {
 void VehicleMobileControls::ShowForMode(MobileControllerMode mode) {
   Show(Gas, true);
   Show(Brake, ShowBrakePedal);
+  Show(Handbrake, true);
   Show(LeftArrow, mode == MobileControllerMode::TouchScreenButtons);
   Show(RightArrow, mode == MobileControllerMode::TouchScreenButtons);
   Show(Steering, mode == MobileControllerMode::SteeringWheel);
@@ -120,8 +119,7 @@ void VehicleMobileControls::ReturnWheel(double dt) {
   SceneObject* steering = Steering.Get();
   Slider* slider = steering ? steering->GetComponent<Slider>() : nullptr;
   if (!slider) return;
-  const bool held = GetEngine().Time().RealTime - lastWheelMove_ < WheelHoldSeconds;
-  if (!held && slider->Value() != 0.0f) {
+  if (!slider->IsHeld() && slider->Value() != 0.0f) {
     const float step = WheelReturnRate * float(dt);
     const float value = slider->Value();
     slider->SetValueWithoutNotify(value > 0.0f ? std::max(0.0f, value - step) : std::min(0.0f, value + step));
@@ -134,6 +132,7 @@ void VehicleMobileControls::ReturnWheel(double dt) {
 
 bool VehicleMobileControls::IsGasHeld() const { return Held(Gas); }
 bool VehicleMobileControls::IsBrakeHeld() const { return ShowBrakePedal && Held(Brake); }
+bool VehicleMobileControls::IsHandbrakeHeld() const { return Held(Handbrake); }
 
 float VehicleMobileControls::SteerFor(MobileControllerMode mode) const {
   switch (mode) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -77,12 +78,12 @@ void PushMouse(const WindowCommandParts& parts, glm::vec2 pixel, Uint32 type) {
   SDL_PushEvent(&event);
 }
 
-void PushFinger(const WindowCommandParts& parts, glm::vec2 pixel, Uint32 type) {
+void PushFinger(const WindowCommandParts& parts, glm::vec2 pixel, Uint32 type, SDL_FingerID finger = 1) {
   const glm::vec2 size(parts.Window.DrawableSize());
   SDL_Event event{};
   event.tfinger.type = type;
   event.tfinger.touchId = 1;
-  event.tfinger.fingerId = 1;
+  event.tfinger.fingerId = finger;
   event.tfinger.x = pixel.x / size.x;
   event.tfinger.y = pixel.y / size.y;
   event.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
@@ -249,6 +250,74 @@ void RegisterWindowCommands(AutomationDriver& driver, const WindowCommandParts& 
                            if (CommandResult found = WidgetCentre(driver, parts, args[0], true, &pixel); !found.Ok) return found;
                            PushFinger(parts, pixel, SDL_FINGERDOWN);
                            PushFinger(parts, pixel, SDL_FINGERUP);
+                           runner.RunOneFrame();
+                           return CommandResult::Success();
+                         });
+
+  // Fingers held by the touch commands, by their number, at their last pixel.
+  auto fingers = std::make_shared<std::map<int, glm::vec2>>();
+  // "touch-down N PATH [DX DY]": the point is the widget's centre moved by DX and DY halves of
+  // its size (right and up), so a finger can take a wheel by its rim.
+  auto fingerPoint = [&driver, parts](const Arguments& args, bool mustReach, glm::vec2* pixel) {
+    if (CommandResult found = WidgetCentre(driver, parts, args[1], mustReach, pixel); !found.Ok) return found;
+    if (args.size() >= 4) {
+      float dx = 0.0f, dy = 0.0f;
+      try {
+        dx = std::stof(args[2]);
+        dy = std::stof(args[3]);
+      } catch (...) {
+        return CommandResult::Failure("usage: touch-down|touch-move FINGER PATH [DX DY] (halves of the widget's size)");
+      }
+      const UiNode* node = parts.Input.FreshLayout().Find(driver.FindPath(args[1], nullptr));
+      if (node) *pixel += glm::vec2(dx, -dy) * node->Rect.Size * 0.5f;
+    }
+    return CommandResult::Success();
+  };
+  auto fingerNumber = [](const std::string& text, int* finger) {
+    try {
+      std::size_t used = 0;
+      *finger = std::stoi(text, &used);
+      return used == text.size() && *finger >= 1 && *finger <= 10;
+    } catch (...) {
+      return false;
+    }
+  };
+  driver.RegisterCommand("touch-down", "touch-down FINGER PATH [DX] [DY]   finger 1..10 goes down on the widget (offset in halves of its size)",
+                         [parts, &runner, fingers, fingerPoint, fingerNumber](const Arguments& args, std::ostream&) {
+                           int finger = 0;
+                           if (args.size() < 2 || !fingerNumber(args[0], &finger))
+                             return CommandResult::Failure("usage: touch-down FINGER PATH [DX DY]");
+                           if (fingers->count(finger)) return CommandResult::Failure("finger " + args[0] + " is down already");
+                           glm::vec2 pixel{0.0f};
+                           if (CommandResult found = fingerPoint(args, true, &pixel); !found.Ok) return found;
+                           PushFinger(parts, pixel, SDL_FINGERDOWN, finger);
+                           (*fingers)[finger] = pixel;
+                           runner.RunOneFrame();
+                           return CommandResult::Success();
+                         });
+  driver.RegisterCommand("touch-move", "touch-move FINGER PATH DX DY   a held finger slides to that point of the widget",
+                         [parts, &runner, fingers, fingerPoint, fingerNumber](const Arguments& args, std::ostream&) {
+                           int finger = 0;
+                           if (args.size() < 4 || !fingerNumber(args[0], &finger))
+                             return CommandResult::Failure("usage: touch-move FINGER PATH DX DY");
+                           if (!fingers->count(finger)) return CommandResult::Failure("finger " + args[0] + " is not down");
+                           glm::vec2 pixel{0.0f};
+                           if (CommandResult found = fingerPoint(args, false, &pixel); !found.Ok) return found;
+                           // In a few steps, as a real finger reports its way there.
+                           const glm::vec2 from = (*fingers)[finger];
+                           for (int i = 1; i <= 4; ++i) PushFinger(parts, from + (pixel - from) * (float(i) / 4.0f), SDL_FINGERMOTION, finger);
+                           (*fingers)[finger] = pixel;
+                           runner.RunOneFrame();
+                           return CommandResult::Success();
+                         });
+  driver.RegisterCommand("touch-up", "touch-up FINGER   a held finger lifts where it is",
+                         [parts, &runner, fingers, fingerNumber](const Arguments& args, std::ostream&) {
+                           int finger = 0;
+                           if (args.empty() || !fingerNumber(args[0], &finger)) return CommandResult::Failure("usage: touch-up FINGER");
+                           auto it = fingers->find(finger);
+                           if (it == fingers->end()) return CommandResult::Failure("finger " + args[0] + " is not down");
+                           PushFinger(parts, it->second, SDL_FINGERUP, finger);
+                           fingers->erase(it);
                            runner.RunOneFrame();
                            return CommandResult::Success();
                          });

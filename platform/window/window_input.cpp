@@ -194,6 +194,12 @@ void WindowInput::PadButton(SDL_GameControllerButton button, bool down) {
   } else {
     state.PadButtonsHeld.erase(name);
   }
+  // While driving, the controller's buttons work the cockpit (indicators, hand brake...), not the focus.
+  if (!NavigationOptions::Of(engine_).DrivingKeysNavigate) {
+    if (!down && button == SDL_CONTROLLER_BUTTON_A) focus_.ConfirmUp(FreshLayout());
+    layoutFresh_ = false;
+    return;
+  }
   if (!down) {
     if (button == SDL_CONTROLLER_BUTTON_A) focus_.ConfirmUp(FreshLayout());
     layoutFresh_ = false;

@@ -117,6 +117,38 @@ TEST_F(PointerRouterTest, ASliderFollowsThePointerAcrossItsSlidingArea) {
   EXPECT_NEAR(slider->Value(), 0.0f, 1e-3f);
 }
 
+TEST_F(PointerRouterTest, ARotarySliderTurnsWithThePointerRoundItsCentreWhileHeld) {
+  // A wheel centred at (300, 300), 200 across; 90 degrees of turn reach the end of its range.
+  SceneObject* object = Ui::CreateRect(canvas, "Wheel", {0, 0}, {300, 300}, {200, 200});
+  object->GetComponent<RectTransform>()->Pivot = {0.5f, 0.5f};
+  Ui::AddImage(object, {1, 1, 1, 1}, SpriteShape::Circle);
+  auto* wheel = object->AddComponent<Slider>();
+  wheel->MinValue = -1;
+  wheel->MaxValue = 1;
+  wheel->Rotary = true;
+  wheel->RotaryDegrees = 90;
+  wheel->SetValueWithoutNotify(0);
+
+  Down({300, 380}, 2);  // by the top of the rim: grabbing does not move it
+  EXPECT_TRUE(wheel->IsHeld());
+  EXPECT_FLOAT_EQ(wheel->Value(), 0.0f);
+  Move({300 + 80 * 0.7071f, 300 + 80 * 0.7071f}, 2);  // 45 degrees clockwise
+  EXPECT_NEAR(wheel->Value(), 0.5f, 1e-3f);
+  Move({380, 300}, 2);
+  Move({300, 220}, 2);  // on round to the bottom: held at the stop
+  EXPECT_NEAR(wheel->Value(), 1.0f, 1e-5f);
+  Move({380, 300}, 2);  // turning back moves it at once from the stop
+  EXPECT_NEAR(wheel->Value(), 0.0f, 1e-3f);
+  Move({300, 380}, 2);
+  Move({220, 300}, 2);  // past the top to the left, across the -180/180 seam below
+  EXPECT_NEAR(wheel->Value(), -1.0f, 1e-3f);
+  Down({700, 300}, 3);  // another finger elsewhere leaves it alone
+  Up({700, 300}, 3);
+  EXPECT_TRUE(wheel->IsHeld());
+  Up({220, 300}, 2);
+  EXPECT_FALSE(wheel->IsHeld());
+}
+
 TEST_F(PointerRouterTest, APressOverNoWidgetDragsTheCamera) {
   AddButton(canvas, "Play", {300, 300});
   InputState& input = InputState::Current();

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/canvas.h"
 #include "platform/engine/rect_transform.h"
 #include "tests/platform/input/ui_fixture.h"
@@ -91,6 +93,26 @@ TEST_F(UiLayoutTest, InEveryWindowShapeTheModelsRectsAreTheDrawnOnes) {
       EXPECT_NEAR(pixels.Size.x, model.Size.x * scale, 1e-2f);
     }
   }
+}
+
+TEST_F(UiLayoutTest, ATurnedObjectTurnsWhatIsDrawnForItAndItsChildrenAboutItsPivot) {
+  SceneObject* canvas = NewCanvas();
+  SceneObject* wheel = Ui::CreateRect(canvas, "Wheel", {0, 0}, {300, 300}, {200, 200});
+  wheel->GetComponent<RectTransform>()->Pivot = {0.5f, 0.5f};
+  SceneObject* mark = Ui::CreateRect(wheel, "Mark", {0.5f, 1.0f}, {0, 0}, {10, 10});
+  // A quarter turn clockwise on screen (a negative angle about z).
+  wheel->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
+  const UiLayout& l = Layout();
+  const UiNode& m = *l.Find(mark);
+  ASSERT_TRUE(m.Turned);
+  // The mark just inside the top of the wheel, 95 above its centre (300, 420 in pixels), is
+  // drawn 95 to its right.
+  const glm::vec2 drawn = m.TurnLinear * m.Rect.Center() + m.TurnOffset;
+  EXPECT_NEAR(drawn.x, 395.0f, 1e-3f);
+  EXPECT_NEAR(drawn.y, 420.0f, 1e-3f);
+  const glm::vec2 centre = l.Find(wheel)->TurnLinear * l.Find(wheel)->Rect.Center() + l.Find(wheel)->TurnOffset;
+  EXPECT_NEAR(centre.x, 300.0f, 1e-3f) << "the pivot stays";
+  EXPECT_NEAR(centre.y, 420.0f, 1e-3f);
 }
 
 TEST_F(UiLayoutTest, DrawOrderIsSortOrderThenParentsBeforeChildrenInSiblingOrder) {

@@ -31,7 +31,8 @@ struct PlayerControlsTest : VehicleTest {
   static bool Shown(ObjectHandle h) { return h.Get() && h.Get()->ActiveSelf(); }
   static Button& ButtonOf(ObjectHandle h) { return *h.Get()->GetComponent<Button>(); }
   static Slider& Wheel(const VehicleMobileControls& c) { return *c.Steering.Get()->GetComponent<Slider>(); }
-  // "GBLRW" for the controls shown: gas, brake, left and right arrows, wheel.
+  // "GBLRW" for the controls shown: gas, brake, left and right arrows, wheel (the hand brake
+  // shows in every mode).
   std::string ShownControls() const {
     std::string s;
     s += Shown(controls->Gas) ? 'G' : '-';
@@ -99,11 +100,12 @@ TEST_F(PlayerControlsTest, ArrowsAndPedalsSteerAndDriveTheActiveTruck) {
   EXPECT_FLOAT_EQ(truck.Input().Steer, 0.0f);
 }
 
-TEST_F(PlayerControlsTest, TheWheelFollowsThePointerAndSpringsBack) {
+TEST_F(PlayerControlsTest, TheWheelFollowsThePointerAndSpringsBackWhenLetGo) {
   SetMobileControllerMode(MobileControllerMode::SteeringWheel);
   Seconds(0.02);
   Slider& wheel = Wheel(*controls);
-  // The pointer router sets the slider as a finger drags across the wheel.
+  // The pointer router holds the slider from the press and turns it as the finger goes round.
+  wheel.SetHeld(true);
   for (int i = 1; i <= 8; ++i) {
     wheel.SetValue(0.1f * float(i));
     Seconds(0.02);
@@ -112,11 +114,12 @@ TEST_F(PlayerControlsTest, TheWheelFollowsThePointerAndSpringsBack) {
   const glm::quat turned = controls->SteeringWheelImage.Get()->GetTransform().LocalRotation();
   EXPECT_NEAR(glm::degrees(glm::angle(turned)), 0.8f * controls->WheelTurnDegrees, 0.5f);
   EXPECT_LT(turned.z, 0.0f) << "a right turn turns the picture clockwise";
-  Seconds(0.2);
-  EXPECT_FLOAT_EQ(wheel.Value(), 0.8f) << "held while the finger has just moved";
+  Seconds(1.0);
+  EXPECT_FLOAT_EQ(wheel.Value(), 0.8f) << "a finger held still keeps the wheel turned";
 
-  // Let go: after the hold time it returns to the middle at its return rate.
-  Seconds(controls->WheelHoldSeconds + 0.1 - 0.22);
+  // Let go: it returns to the middle at its return rate.
+  wheel.SetHeld(false);
+  Seconds(0.1);
   EXPECT_LT(wheel.Value(), 0.8f);
   EXPECT_GT(wheel.Value(), 0.3f) << "returns over a moment, not at once";
   Seconds(0.5);
@@ -141,7 +144,8 @@ TEST_P(CombineInputTest, EveryDeviceDrivesAndTheStrongestWins) {
   const InputCase& c = GetParam();
   InputState input;
   for (const char* key : c.Keys) input.KeysHeld.insert(key);
-  input.PadConnected = c.TriggerRight != 0 || c.TriggerLeft != 0 || c.StickX != 0;
+  // No controller reported at start: a hot-plugged one's axes count all the same.
+  input.PadConnected = false;
   input.PadAxes[std::size_t(PadAxis::TriggerRight)] = c.TriggerRight;
   input.PadAxes[std::size_t(PadAxis::TriggerLeft)] = c.TriggerLeft;
   input.PadAxes[std::size_t(PadAxis::LeftX)] = c.StickX;

@@ -1,0 +1,166 @@
+// The drive's copy of the control operations: the side selector and the control-type buttons
+// of the pause menu's control section, and the on-screen controls' corners. Unlike the menu's
+// copy it also lays the controls out after every change, and marks the chosen type by the
+// button's shadow and outline effects.
+#include "core/audio_controller.h"
+#include "drive/play_controller.h"
+#include "platform/engine/button.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/ui_effects.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/vehicle/mobile_controller_mode.h"
+
+namespace dm {
+namespace {
+
+constexpr glm::vec4 kRed{1, 0, 0, 1};
+constexpr glm::vec4 kWhite{1, 1, 1, 1};
+const glm::vec2 kBottomLeft{0.0f, 0.0f};
+const glm::vec2 kBottomRight{1.0f, 0.0f};
+
+void PlayClick() { AudioController::Instance()->PlaySFX("BtnClick"); }
+
+void Place(ObjectHandle handle, glm::vec2 corner, glm::vec2 offset, float unit) {
+  SceneObject* object = handle.Get();
+  RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return;
+  rect->AnchorMin = rect->AnchorMax = corner;
+  rect->AnchoredPosition = offset * unit;
+}
+
+}  // namespace
+
+void PlayController::ChangeControlSide(int LeftOrRight) {
+  PlayClick();
+  CurrentControlSide += LeftOrRight;
+  PreferenceStore& prefs = PreferenceStore::Current();
+  auto show = [this, &prefs](const char* stored, const char* shown, bool left) {
+    prefs.SetString("ControlSide", stored);
+    WriteText(ControlSideText, shown);
+    ChangeControlSideColor(left ? kRed : kWhite, left ? kWhite : kRed);
+  };
+  switch (CurrentControlSide) {
+    case 0:
+      show("Right", "RIGHT", false);
+      CurrentControlSide = 2;
+      break;
+    case 1: show("Left", "LEFT", true); break;
+    case 2: show("Right", "RIGHT", false); break;
+    case 3:
+      show("Left", "LEFT", true);
+      CurrentControlSide = 1;
+      break;
+    default: break;
+  }
+  SetControlSides();
+  SetControlBtnsPositions();
+}
+
+void PlayController::ChangeControlSideColor(glm::vec4 FirstImageColor, glm::vec4 SecondImageColor) {
+  SceneObject* bg = ControlSideBg.Get();
+  if (!bg) return;
+  if (SceneObject* first = bg->FindChild("Option (1)"))
+    if (Image* image = first->GetComponent<Image>()) image->Color = FirstImageColor;
+  if (SceneObject* second = bg->FindChild("Option (2)"))
+    if (Image* image = second->GetComponent<Image>()) image->Color = SecondImageColor;
+}
+
+void PlayController::SetControlSides() {
+  const bool left = PreferenceStore::Current().GetString("ControlSide") == "Left";
+  for (ObjectHandle holder : {ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder}) {
+    SceneObject* sides = holder.Get();
+    if (!sides) continue;
+    if (SceneObject* l = sides->FindChild("Left")) l->SetActive(left);
+    if (SceneObject* r = sides->FindChild("Right")) r->SetActive(!left);
+  }
+}
+
+void PlayController::SetVehicleControl(const std::string& control) {
+  PlayClick();
+  PreferenceStore& prefs = PreferenceStore::Current();
+  if (control == "Arrows") {
+    SetControlBtns(true, false, false);
+    SetMobileControllerMode(MobileControllerMode::TouchScreenButtons);
+    prefs.SetString("SteeringControl", "Arrows");
+  } else if (control == "Steering") {
+    SetControlBtns(false, true, false);
+    SetMobileControllerMode(MobileControllerMode::SteeringWheel);
+    prefs.SetString("SteeringControl", "Steering");
+  } else if (control == "Tilt") {
+    SetControlBtns(false, false, true);
+    SetMobileControllerMode(MobileControllerMode::Tilt);
+    prefs.SetString("SteeringControl", "Tilt");
+  }
+  SetControlBtnsPositions();
+}
+
+void PlayController::SetControlBtns(bool arrows, bool steering, bool tilt) {
+  const std::pair<ComponentHandle<Button>, bool> rows[] = {{ArrowsBtn, arrows}, {SteeringBtn, steering}, {TiltBtn, tilt}};
+  for (const auto& [handle, chosen] : rows) {
+    Button* button = handle.Get();
+    if (!button) continue;
+    button->Interactable = !chosen;
+    // Outline derives from Shadow: one walk finds both.
+    for (Shadow* effect : button->Object().GetComponents<Shadow>()) effect->SetEnabled(chosen);
+  }
+}
+
+void PlaceTransparencySlider(ObjectHandle toggle, bool pedalsOnRight);
+
+void PlayController::SetControlBtnsPositions() {
+  const std::string side = PreferenceStore::Current().GetString("ControlSide");
+  const bool tilt = CurrentMobileControllerMode() == MobileControllerMode::Tilt;
+  const float u = ControlLayoutUnit;
+  if (side == "Right") {
+    Place(Gas, kBottomLeft, {150, 25}, u);
+    Place(Handbrake, tilt ? kBottomRight : kBottomLeft, tilt ? glm::vec2(-150, 25) : glm::vec2(370, 25), u);
+    Place(LeftArrow, kBottomRight, {-480, 125}, u);
+    Place(RightArrow, kBottomRight, {-200, 125}, u);
+    Place(Steering, kBottomRight, {-400, 250}, u);
+    Place(Brake, kBottomLeft, tilt ? glm::vec2(370, 25) : glm::vec2(370, 195), u);
+    Place(TransparencyToggle, kBottomLeft, {540, 213}, u);
+    PlaceTransparencySlider(TransparencyToggle, false);
+  } else if (side == "Left") {
+    Place(Gas, kBottomRight, {-150, 25}, u);
+    Place(Handbrake, tilt ? kBottomLeft : kBottomRight, tilt ? glm::vec2(150, 25) : glm::vec2(-370, 25), u);
+    Place(LeftArrow, kBottomLeft, {200, 125}, u);
+    Place(RightArrow, kBottomLeft, {480, 125}, u);
+    Place(Steering, kBottomLeft, {334, 250}, u);
+    Place(Brake, kBottomRight, tilt ? glm::vec2(-370, 25) : glm::vec2(-370, 195), u);
+    Place(TransparencyToggle, kBottomRight, {-540, 213}, u);
+    PlaceTransparencySlider(TransparencyToggle, true);
+  }
+}
+
+// The transparency slider opens from its toggle toward the middle of the screen.
+void PlaceTransparencySlider(ObjectHandle toggle, bool pedalsOnRight) {
+  SceneObject* object = toggle.Get();
+  SceneObject* slider = object ? object->FindChild("TransparencySlider") : nullptr;
+  RectTransform* rect = slider ? slider->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return;
+  rect->AnchorMin = rect->AnchorMax = {pedalsOnRight ? 0.0f : 1.0f, 0.5f};
+  rect->Pivot = {pedalsOnRight ? 1.0f : 0.0f, 0.5f};
+  rect->AnchoredPosition = {pedalsOnRight ? -10.0f : 10.0f, 0.0f};
+}
+
+void PlayController::ApplyStoredControlScheme() {
+  PreferenceStore& prefs = PreferenceStore::Current();
+  CurrentControlSide = prefs.GetString("ControlSide") == "Left" ? 1 : 2;
+  ChangeControlSide(0);
+  const std::string scheme = prefs.GetString("SteeringControl");
+  if (scheme == "Arrows") SetControlBtns(true, false, false);
+  else if (scheme == "Steering") SetControlBtns(false, true, false);
+  else if (scheme == "Tilt") SetControlBtns(false, false, true);
+}
+
+bool PlayController::OnControlBtnClick(const std::string& btnname) {
+  if (btnname != "Control" && btnname != "JobDetails") return false;
+  PlayClick();
+  ShowObject(ControlSideSection, btnname == "Control");
+  ShowObject(PauseJobDescriptionSection, btnname == "JobDetails");
+  return true;
+}
+
+}  // namespace dm
