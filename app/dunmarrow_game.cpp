@@ -13,6 +13,7 @@
 #include "platform/scene/scene_automation.h"
 #include "platform/scene/scene_reload_key.h"
 #include "startup/startup_scenes.h"
+#include "tutorial/tutorial_scene.h"
 #ifdef DM_HAVE_TEST_DRIVE
 #include "tools/test_drive/test_drive_scene.h"
 #include "tools/test_drive/world_preview_scene.h"
@@ -50,6 +51,7 @@ GameDescription DunmarrowGame() {
     RegisterStartupScenes(engine);
     // Before the menu: the trucks' resources carry the drive's additions.
     RegisterPlayModeScene(engine);
+    RegisterPlayTutorialScene(engine);
     RegisterMenuScene(engine);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveScene(engine);

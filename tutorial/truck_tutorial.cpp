@@ -1,0 +1,94 @@
+#include "tutorial/truck_tutorial.h"
+
+#include <any>
+
+#include "core/audio_controller.h"
+#include "drive/mini_map_follower.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/platform_services.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/slider.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/render/render_components.h"
+#include "platform/vehicle/mobile_controller_mode.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+#include "tutorial/truck_tutorial_walk_through.h"
+
+namespace dm {
+namespace {
+
+constexpr float NearClip = 0.1f;
+
+void Show(ObjectHandle handle, bool active) {
+  if (SceneObject* object = handle.Get()) object->SetActive(active);
+}
+
+}  // namespace
+
+TruckTutorial::TruckTutorial() {
+  DefineSequence("StartingCo", [this](const std::any&) { return StartingCo(); });
+}
+
+VehicleController* TruckTutorial::TruckController() const {
+  SceneObject* truck = Truck.Get();
+  return truck ? truck->GetComponent<VehicleController>() : nullptr;
+}
+
+void TruckTutorial::OnCreate() {
+  Platform::ReclaimMemory();
+  // The truck stands in the scene before this controller: it reports here whatever it found
+  // when it was made.
+  if (VehicleController* truck = TruckController()) truck->SetGameHooks(this);
+  StartSequence("StartingCo");
+}
+
+void TruckTutorial::OnFirstFrame() {
+  if (MiniMapFollower* follower = miniMapFollower.Get()) follower->SetPlayer(Truck);
+}
+
+void TruckTutorial::SetLoadingBar(float value) {
+  if (Slider* slider = LoadingSlider.Get()) slider->SetValue(value);
+}
+
+Sequence TruckTutorial::StartingCo() {
+  Show(LoadingPanel, true);
+  SetLoadingBar(10.0f);
+  co_await WaitRealSeconds(0.1);
+  for (const float value : {40.0f, 50.0f, 60.0f, 65.0f, 70.0f}) {
+    SetLoadingBar(value);
+    co_await WaitRealSeconds(0.1);
+  }
+  if (VehicleCamera* camera = VehicleSceneManager::ActiveCamera(GetEngine())) {
+    camera->SetTarget(Truck.Get());
+    if (Camera* view = camera->CameraComponent()) view->NearClip = NearClip;
+  }
+  // The tutorial teaches the wheel, whatever the player chose for the drive.
+  SetMobileControllerMode(MobileControllerMode::SteeringWheel);
+  SetLoadingBar(75.0f);
+  co_await WaitRealSeconds(0.1);
+  SetLoadingBar(90.0f);
+  co_await WaitRealSeconds(0.1);
+  SetLoadingBar(100.0f);
+  co_await WaitRealSeconds(1.0);
+  Show(LoadingPanel, false);
+  Show(PlayPanel, true);
+  Show(TempInstructionsHolder, true);
+  if (auto* pages = Object().GetComponent<TruckTutorialWalkThrough>()) pages->ShowCurrentInstruction();
+}
+
+void TruckTutorial::OnBtnClick(const std::string& btnname) {
+  if (btnname == "LoadingHome") {
+    Show(TempInstructionsHolder, false);
+    PreferenceStore::Current().SetString("IsTruckTutorial", "No");
+    Show(LetsGo, true);
+  } else if (btnname == "LetsGo") {
+    AudioController::Instance()->PlaySFX("BtnClick");
+    Show(PlayPanel, false);
+    Show(LoadingPanel, true);
+    GetEngine().LoadScene("GamePlay");
+  }
+}
+
+}  // namespace dm
