@@ -13,6 +13,7 @@
 #include "platform/scene/scene_automation.h"
 #include "platform/scene/scene_reload_key.h"
 #include "startup/startup_scenes.h"
+#include "tutorial/tutorial_automation.h"
 #include "tutorial/tutorial_scene.h"
 #ifdef DM_HAVE_TEST_DRIVE
 #include "tools/test_drive/test_drive_scene.h"
@@ -64,6 +65,7 @@ GameDescription DunmarrowGame() {
     RegisterDriveAutomation(driver);
     RegisterMenuAutomation(driver);
     RegisterSceneAutomation(driver);
+    RegisterTutorialAutomation(driver);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveAutomation(driver);
     RegisterWorldPreviewAutomation(driver);
