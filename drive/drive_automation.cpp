@@ -21,6 +21,8 @@
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render_components.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/vehicle/truck_catalog.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace dm {
@@ -68,6 +70,20 @@ std::optional<std::vector<glm::vec2>> RouteToFinish(Engine& engine, const PlayCo
   path.push_back(middle + dir * side * 6.0f);
   path.push_back(middle - dir * side * 1.0f);
   return path;
+}
+
+// The figures the menu hands over for the truck on show, and the tank level it writes for a
+// truck that has none stored yet.
+void UseShownTrucksFigures() {
+  const std::int32_t index = GameController::Instance()->GetTruckData("CurrentTruck");
+  const std::vector<TruckSpec> specs = DefaultTruckSpecs();
+  if (index < 0 || std::size_t(index) >= specs.size()) return;
+  const TruckSpec& spec = specs[std::size_t(index)];
+  if (GameController::ThisTruckTotalFuel <= 0.0f) GameController::ThisTruckTotalFuel = spec.FuelCapacity;
+  if (GameController::TruckMaxSpeed <= 0.0f) GameController::TruckMaxSpeed = spec.TopSpeed;
+  PreferenceStore& prefs = PreferenceStore::Current();
+  const std::string key = PlayController::CurrentFuelKey();
+  if (!prefs.HasKey(key)) prefs.SetFloat(key, GameController::ThisTruckTotalFuel);
 }
 
 nlohmann::json DriveJson(Engine& engine) {
@@ -122,6 +138,7 @@ nlohmann::json DriveJson(Engine& engine) {
 }  // namespace
 
 void RegisterDriveAutomation(AutomationDriver& driver) {
+  RegisterCockpitAutomation(driver);
   Engine& engine = driver.GetEngine();
   driver.RegisterQuery("drive", [&engine](const AutomationDriver::Arguments&) { return DriveJson(engine); });
   // What the menu's job board does before it loads the drive: the route and the shown truck's
@@ -134,6 +151,7 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
                            GameController::StartingLocation = args[0];
                            GameController::DestinationLocation = args[1];
                            GameController::IsRestarting = false;
+                           UseShownTrucksFigures();
                            engine.LoadScene(kPlayModeSceneName);
                            return CommandResult::Success();
                          });

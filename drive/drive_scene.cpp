@@ -5,14 +5,17 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "drive/cargo_models.h"
+#include "drive/cockpit_scene_types.h"
 #include "drive/drive_guide.h"
 #include "drive/game_play_vehicles_handler.h"
+#include "drive/large_map.h"
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
 #include "drive/truck_player.h"
 #include "drive/vehicle_cargo_setup.h"
 #include "drive/vehicle_exhaust.h"
 #include "drive/world/world_builder.h"
+#include "environment/weather_report.h"
 #include "menu/job_detail.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
@@ -81,6 +84,7 @@ void DefinePlayController(SceneTypes& types) {
       .Operation("IsRestarting", &PlayController::IsRestarting)
       .Operation("GoToScene", &PlayController::GoToScene)
       .Operation("UpdateCash", &PlayController::UpdateCash);
+  DefineCockpitFields(d);
 }
 
 std::vector<std::string> CargoNames() {
@@ -108,6 +112,7 @@ void RegisterPlayModeSceneTypes() {
   std::call_once(once, [] {
     SceneTypes& types = SceneTypes::Shared();
     DefinePlayController(types);
+    DefineWeatherReportType(types);
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
         .Field("JobReward", &JobDetail::JobReward);
@@ -132,6 +137,11 @@ void RegisterPlayModeSceneTypes() {
     types.AddGenerator({"DriveWorld", {}, {}, [](Engine& engine, SceneObject*, const SceneJson&) {
                           PrepareDriveResources(engine);
                         }});
+    types.AddGenerator({"DriveLargeMap", {}, {"Country", "Country/Layer/Locations", "Country/Layer/Truck"},
+                        [](Engine& engine, SceneObject* parent, const SceneJson&) {
+                          if (World::CountryPtr country = DriveWorldCountry(engine); country && parent)
+                            BuildLargeMap(*parent, country->Layout());
+                        }});
   });
 }
 
@@ -148,8 +158,16 @@ void DecorateDriveTruck(SceneObject& truck) {
   player->LeftSideCameraPosition = mount("LeftSideCameraPosition");
   player->RightSideCameraPoition = mount("RightSideCameraPoition");
   player->FrontCameraPosition = mount("FrontCameraPosition");
-  if (SceneObject* m = truck.FindChild("SideMirrorLeft")) player->SideMirrorLeft = m->Handle();
-  if (SceneObject* m = truck.FindChild("SideMirrorRight")) player->SideMirrorRight = m->Handle();
+  // The mirror switch turns each mirror's view on and off (a camera drawing into the texture
+  // of the mirror's name goes under it), never the housing itself.
+  for (const char* name : {"SideMirrorLeft", "SideMirrorRight"}) {
+    SceneObject* housing = truck.FindChild(name);
+    if (!housing) continue;
+    SceneObject* view = housing->FindChild("View");
+    if (!view) view = engine.CreateObject("View", housing);
+    view->SetActive(false);
+    (name[10] == 'L' ? player->SideMirrorLeft : player->SideMirrorRight) = view->Handle();
+  }
 
   auto* exhaust = truck.AddComponent<VehicleExhaust>();
   if (SceneObject* pipe = truck.FindChild("Exhaust"))

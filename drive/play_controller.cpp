@@ -64,6 +64,7 @@ PlayController::PlayController() {
   DefineSequence("StartingCo", [this](const std::any&) { return StartingCo(); });
   DefineSequence("OnJobCompleteCo", [this](const std::any&) { return OnJobCompleteCo(); });
   DefineSequence("OnGameOver", [this](const std::any&) { return OnGameOverCo(); });
+  DefineCockpitSequences();
 }
 
 void PlayController::ResolveLists() {
@@ -83,6 +84,11 @@ void PlayController::ResolveLists() {
   MiniMapBigLocations.clear();
   for (const std::string& path : MiniMapBigLocationsPaths)
     if (SceneObject* object = engine.Find(path)) MiniMapBigLocations.push_back(object->Handle());
+  // Without a list, the large map's own badges, one per location of the world.
+  if (MiniMapBigLocationsPaths.empty())
+    if (SceneObject* map = MiniMapBig.Get())
+      if (SceneObject* badges = map->FindDescendant("Locations"))
+        for (SceneObject* badge : badges->Children()) MiniMapBigLocations.push_back(badge->Handle());
 }
 
 void PlayController::OnCreate() {
@@ -96,6 +102,7 @@ void PlayController::OnCreate() {
 void PlayController::OnFirstFrame() {
   GameController::Instance()->IsGameOver = false;
   WriteText(LoadingText, "LOADING JOB");
+  StartCockpit();
 }
 
 void PlayController::SetLoadingBar(float value) {
@@ -148,6 +155,7 @@ Sequence PlayController::StartingCo() {
   const auto open = [](ObjectHandle panel) { return panel.Get() && panel.Get()->ActiveSelf(); };
   if (!open(JobCargoSelectionPanel) && !open(ModeSelectionPanel)) ShowObject(PlayPanel, true);
   WriteText(LoadingText, "LOADING JOB");
+  ShowCamera360Hint();
   for (ObjectHandle handle : MiniMapBigLocations) {
     SceneObject* label = handle.Get();
     if (!label) continue;
@@ -263,6 +271,8 @@ void PlayController::OnBtnClick(const std::string& btnname) {
     GameOverMode("Easy");
   } else if (btnname == "Tough") {
     GameOverMode("Tough");
+  } else {
+    CockpitCommand(btnname);
   }
 }
 

@@ -28,7 +28,8 @@ void TruckPlayer::OnTriggerEnter(const TriggerEvent& e) {
     trigger->SetActive(false);
     drive->OnJobComplete();
   } else if (trigger->CompareTag("RefillPetrol")) {
-    // The fuel station's panel belongs to the cockpit.
+    trigger->SetActive(false);
+    drive->OnFuelStation();
   } else if (trigger->CompareTag("SelectCargo")) {
     trigger->SetActive(false);
     if (VehicleController* truck = carController.Get()) {
