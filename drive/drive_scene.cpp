@@ -85,6 +85,7 @@ void DefinePlayController(SceneTypes& types) {
       .Operation("GoToScene", &PlayController::GoToScene)
       .Operation("UpdateCash", &PlayController::UpdateCash);
   DefineCockpitFields(d);
+  DefineDriveCockpitFields(d);
 }
 
 std::vector<std::string> CargoNames() {
