@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "drive/cargo_models.h"
+#include "drive/cockpit_panel.h"
 #include "drive/cockpit_scene_types.h"
 #include "drive/drive_guide.h"
 #include "drive/game_play_vehicles_handler.h"
@@ -114,6 +115,12 @@ void RegisterPlayModeSceneTypes() {
     SceneTypes& types = SceneTypes::Shared();
     DefinePlayController(types);
     DefineWeatherReportType(types);
+    types.Define<CockpitPanel>("CockpitPanel")
+        .Operation("OnBtnClick", &CockpitPanel::OnBtnClick)
+        .Operation("ChangeTruckSpeed", &CockpitPanel::ChangeTruckSpeed)
+        .Operation("CloseWeatherPopUp", &CockpitPanel::CloseWeatherPopUp)
+        .Operation("OnHandBrakeDown", &CockpitPanel::OnHandBrakeDown)
+        .Operation("OnHandBrakeUp", &CockpitPanel::OnHandBrakeUp);
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
         .Field("JobReward", &JobDetail::JobReward);

@@ -1,9 +1,11 @@
 #include "tutorial/truck_tutorial.h"
 
 #include <any>
+#include <cmath>
 
 #include "core/audio_controller.h"
 #include "drive/mini_map_follower.h"
+#include "drive/truck_player.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/platform_services.h"
 #include "platform/engine/scene_object.h"
@@ -19,15 +21,18 @@
 namespace dm {
 namespace {
 
-constexpr float NearClip = 0.1f;
+constexpr std::int32_t LimiterSteps = 5;
+constexpr float LimiterStepKmh = 10.0f;
 
-void Show(ObjectHandle handle, bool active) {
-  if (SceneObject* object = handle.Get()) object->SetActive(active);
-}
+void Show(ObjectHandle handle, bool active) { ShowObject(handle, active); }
 
 }  // namespace
 
 TruckTutorial::TruckTutorial() {
+  Rules.LimiterSteps = LimiterSteps;
+  Rules.LimiterStepKmh = LimiterStepKmh;
+  Rules.NearClipOnViews = true;
+  Rules.SwitchesTruckLamps = false;
   DefineSequence("StartingCo", [this](const std::any&) { return StartingCo(); });
 }
 
@@ -37,6 +42,7 @@ VehicleController* TruckTutorial::TruckController() const {
 }
 
 void TruckTutorial::OnCreate() {
+  Rules.HandBrakeDragStep = dragvalue;
   Platform::ReclaimMemory();
   // The truck stands in the scene before this controller: it reports here whatever it found
   // when it was made.
@@ -45,7 +51,18 @@ void TruckTutorial::OnCreate() {
 }
 
 void TruckTutorial::OnFirstFrame() {
+  StartCockpit();
   if (MiniMapFollower* follower = miniMapFollower.Get()) follower->SetPlayer(Truck);
+}
+
+void TruckTutorial::OnFrame() {
+  if (VehicleController* truck = TruckController()) CockpitFrame(*truck);
+}
+
+void TruckTutorial::SetFixedCameraPos(int number) {
+  dm::SetFixedCameraPos({OldWheelcamPos, WheelCameraPosition, TopCameraPosition, LeftSideCameraPosition,
+                         RightSideCameraPoition, FrontCameraPosition},
+                        number);
 }
 
 void TruckTutorial::SetLoadingBar(float value) {
@@ -62,7 +79,7 @@ Sequence TruckTutorial::StartingCo() {
   }
   if (VehicleCamera* camera = VehicleSceneManager::ActiveCamera(GetEngine())) {
     camera->SetTarget(Truck.Get());
-    if (Camera* view = camera->CameraComponent()) view->NearClip = NearClip;
+    if (Camera* view = camera->CameraComponent()) view->NearClip = ViewNearClip;
   }
   // The tutorial teaches the wheel, whatever the player chose for the drive.
   SetMobileControllerMode(MobileControllerMode::SteeringWheel);
@@ -72,6 +89,8 @@ Sequence TruckTutorial::StartingCo() {
   co_await WaitRealSeconds(0.1);
   SetLoadingBar(100.0f);
   co_await WaitRealSeconds(1.0);
+  if (const VehicleController* truck = TruckController())
+    WriteText(TruckMaxSpeedText, std::to_string(int(std::lround(truck->TopSpeed()))) + "\nKm/h");
   Show(LoadingPanel, false);
   Show(PlayPanel, true);
   Show(TempInstructionsHolder, true);
@@ -88,6 +107,9 @@ void TruckTutorial::OnBtnClick(const std::string& btnname) {
     Show(PlayPanel, false);
     Show(LoadingPanel, true);
     GetEngine().LoadScene("GamePlay");
+  } else {
+    // The cab's own rows; the drive's others (pause, fuel, jobs, links) mean nothing here.
+    CockpitCommand(btnname);
   }
 }
 

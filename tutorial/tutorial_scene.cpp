@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "drive/cockpit_scene_types.h"
 #include "drive/drive_scene.h"
 #include "drive/mini_map_follower.h"
 #include "platform/engine/engine.h"
@@ -26,8 +27,16 @@ void DefineTruckTutorial(SceneTypes& types) {
       .Ref("LoadingPanel", &TruckTutorial::LoadingPanel)
       .Ref("LoadingSlider", &TruckTutorial::LoadingSlider)
       .Ref("miniMapFollower", &TruckTutorial::miniMapFollower)
+      .Ref("OldWheelcamPos", &TruckTutorial::OldWheelcamPos)
+      .Ref("WheelCameraPosition", &TruckTutorial::WheelCameraPosition)
+      .Ref("TopCameraPosition", &TruckTutorial::TopCameraPosition)
+      .Ref("LeftSideCameraPosition", &TruckTutorial::LeftSideCameraPosition)
+      .Ref("RightSideCameraPoition", &TruckTutorial::RightSideCameraPoition)
+      .Ref("FrontCameraPosition", &TruckTutorial::FrontCameraPosition)
+      .Field("dragvalue", &TruckTutorial::dragvalue)
       .Operation("OnBtnClick", &TruckTutorial::OnBtnClick)
       .Operation("OnGasPressedCheckIsEngineStart", &TruckTutorial::OnGasPressedCheckIsEngineStart);
+  DefineCockpitFields(d);
 }
 
 PracticeGroundSettings ReadSettings(const SceneJson& params) {
