@@ -32,7 +32,7 @@ TEST(WholeGameWindow, FromTheFirstWelcomeToTheSecondLaunchsMenu) {
     SCOPED_TRACE(page);
     const ScreenPicture picture(work.path() / ("page" + std::to_string(page) + ".png"));
     ASSERT_TRUE(picture.Loaded());
-    const float x = page == 12 ? -150.0f : 0.0f;
+    const float x = page == 12 ? -100.0f : 0.0f;
     EXPECT_GT(picture.Count(340 + x, 40, 940 + x, 280, Dark), 12000);
     EXPECT_GT(picture.Count(525 + x, 45, 955 + x, 88, Gold), 40);
     EXPECT_GT(picture.Count(775 + x, 222, 935 + x, 276, Green), 1200);
