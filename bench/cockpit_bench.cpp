@@ -1,7 +1,8 @@
 // The cockpit's CPU per frame, in the drive scene "PlayMode" as its file builds it, headless,
 // with the truck standing in the yard at Brackenfarm:
-//   BM_DriveFrame/0          one whole engine frame with the cab at rest: lights, indicators,
-//                            belt, fuel and mirrors off
+//   BM_DriveFrame/0          one whole engine frame with the cab at rest (lights, indicators,
+//                            belt, fuel and mirrors off), and the interface laid out for a
+//                            1280x720 window as the window does before drawing
 //   BM_DriveFrame/1          the same with every indicator going: hazard lights and their tick,
 //                            high beams, reverse with its beeper and blinking lamps, the hand
 //                            brake held, the belt warning's chime and blink, the low-fuel blink,
@@ -10,6 +11,7 @@
 //                            dashboard), at rest and with everything going
 // The difference between the two BM_DriveFrame figures is what the cockpit costs a frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/platform_services.h"
+#include "platform/input/ui_layout.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -98,7 +101,12 @@ struct CockpitBench {
 
 void BM_DriveFrame(benchmark::State& state) {
   CockpitBench bench(state.range(0) != 0);
-  for (auto _ : state) bench.Frame();
+  UiLayout layout;
+  for (auto _ : state) {
+    bench.Frame();
+    layout.Build(*bench.engine, {1280, 720});
+  }
+  state.counters["widgets"] = double(layout.Nodes().size());
   state.counters["indicator"] = bench.drive->Truck()->IndicatorMode();
   state.counters["beltWarning"] = bench.drive->IsCheckingSeatBelt ? 1 : 0;
 }

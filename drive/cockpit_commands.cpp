@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <optional>
+#include <random>
 
 #include "ads/feedback_more_games_generic_share_manager.h"
 #include "core/audio_controller.h"
@@ -262,7 +264,10 @@ void Cockpit::NextCamera() {
   CameraNumber = n + 1;
   VehicleCamera* camera = VehicleSceneManager::ActiveCamera(GetEngine());
   if (n == 1) {
-    ShowObject(Camera360.Get() ? Camera360.Get()->Object().Handle() : ObjectHandle{}, false);
+    if (Text* icon = Camera360.Get()) {
+      Tweens::Kill(*icon);
+      icon->Object().SetActive(false);
+    }
     if (camera) camera->SetCameraMode(VehicleCameraMode::FirstPerson);
     SetNearClip();
   } else if (n == 2) {

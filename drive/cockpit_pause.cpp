@@ -3,6 +3,9 @@
 #include "ads/ads_manager.h"
 #include "core/audio_controller.h"
 #include "drive/play_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -33,7 +36,12 @@ void PlayController::OnResume() {
   ShowObject(PauseJobDescriptionSection, true);
   ShowObject(ControlSideSection, false);
   GetEngine().SetTimeScale(1.0);
-  if (VehicleController* truck = Truck(); truck && truck->IsEngineRunning()) truck->StopTruckVol = false;
+  VehicleController* truck = Truck();
+  if (truck && truck->IsEngineRunning()) truck->StopTruckVol = false;
+  // Hiding the driving panel silenced the beeper on the gear label; in reverse it sounds again.
+  if (truck && truck->CanReverse())
+    if (Text* label = ReverseText.Get())
+      if (AudioSource* beeper = label->Object().GetComponent<AudioSource>()) beeper->Play();
 }
 
 }  // namespace dm
