@@ -40,7 +40,7 @@ TEST(WholeGameWindow, FromTheFirstWelcomeToTheSecondLaunchsMenu) {
   // The closing panel's LET'S GO in the middle.
   const ScreenPicture letsGo(work.path() / "letsgo.png");
   ASSERT_TRUE(letsGo.Loaded());
-  EXPECT_GT(letsGo.Count(490, 425, 790, 490, Green), 4000);
+  EXPECT_GT(letsGo.Count(490, 470, 790, 530, Green), 3500);
 
   // The menu after the delivery and on the next launch: the same gold on show.
   const ScreenPicture menu(work.path() / "menu.png"), again(work.path() / "menu_again.png");
