@@ -24,8 +24,6 @@ namespace {
 constexpr std::int32_t LimiterSteps = 5;
 constexpr float LimiterStepKmh = 10.0f;
 
-void Show(ObjectHandle handle, bool active) { ShowObject(handle, active); }
-
 }  // namespace
 
 TruckTutorial::TruckTutorial() {
@@ -70,7 +68,7 @@ void TruckTutorial::SetLoadingBar(float value) {
 }
 
 Sequence TruckTutorial::StartingCo() {
-  Show(LoadingPanel, true);
+  ShowObject(LoadingPanel, true);
   SetLoadingBar(10.0f);
   co_await WaitRealSeconds(0.1);
   for (const float value : {40.0f, 50.0f, 60.0f, 65.0f, 70.0f}) {
@@ -91,21 +89,21 @@ Sequence TruckTutorial::StartingCo() {
   co_await WaitRealSeconds(1.0);
   if (const VehicleController* truck = TruckController())
     WriteText(TruckMaxSpeedText, std::to_string(int(std::lround(truck->TopSpeed()))) + "\nKm/h");
-  Show(LoadingPanel, false);
-  Show(PlayPanel, true);
-  Show(TempInstructionsHolder, true);
+  ShowObject(LoadingPanel, false);
+  ShowObject(PlayPanel, true);
+  ShowObject(TempInstructionsHolder, true);
   if (auto* pages = Object().GetComponent<TruckTutorialWalkThrough>()) pages->ShowCurrentInstruction();
 }
 
 void TruckTutorial::OnBtnClick(const std::string& btnname) {
   if (btnname == "LoadingHome") {
-    Show(TempInstructionsHolder, false);
+    ShowObject(TempInstructionsHolder, false);
     PreferenceStore::Current().SetString("IsTruckTutorial", "No");
-    Show(LetsGo, true);
+    ShowObject(LetsGo, true);
   } else if (btnname == "LetsGo") {
     AudioController::Instance()->PlaySFX("BtnClick");
-    Show(PlayPanel, false);
-    Show(LoadingPanel, true);
+    ShowObject(PlayPanel, false);
+    ShowObject(LoadingPanel, true);
     GetEngine().LoadScene("GamePlay");
   } else {
     // The cab's own rows; the drive's others (pause, fuel, jobs, links) mean nothing here.
