@@ -60,7 +60,7 @@ class Cockpit : public Component, public VehicleGameHooks {
   // Sound library names.
   std::string HandBrakeClip = "HandBrake", HandBrakePressureClip = "HandBrakePressure";
   std::string SeatBeltWarning = "SeatBeltWarning", SeatBeltFastened = "SeatBeltFastened";
-  std::vector<std::string> HornClips{"Horn", "HornLow"};
+  std::vector<std::string> HornClips{"Horn", "HornLow", "HornAir"};
   // The spoken report when no clip for the sky as it is exists (see WeatherClipName).
   std::string WeatherMale = "WeatherMale";
   bool IsSeatBeltFastened = false, IsCheckingSeatBelt = false;

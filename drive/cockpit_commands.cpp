@@ -15,6 +15,7 @@
 #include "drive/truck_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
+#include "platform/audio/voice_clips.h"
 #include "platform/bridge/url_opener.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
@@ -334,10 +335,7 @@ void Cockpit::ChangeTruckSpeed(int value) {
 
 std::string Cockpit::WeatherClipName() const {
   const SkySystem& sky = SkySystem::Instance();
-  std::string preset = sky.CurrentWeatherPreset().Name;
-  preset.erase(std::remove(preset.begin(), preset.end(), ' '), preset.end());
-  const float t = sky.TimeOfDay();
-  const std::string name = "Weather" + preset + (t >= 6.0f && t <= 18.0f ? "Day" : "Night");
+  const std::string name = WeatherReportClipName(sky.CurrentWeatherPreset().Name, sky.TimeOfDay());
   return SoundLibrary::Has(name) ? name : WeatherMale;
 }
 

@@ -35,13 +35,6 @@
 namespace dm {
 namespace {
 
-template <class T>
-void PathList(SceneTypes::Describer<T>& d, std::string name, std::vector<std::string> T::*member) {
-  d.template Property<std::vector<std::string>>(
-      std::move(name), [member](const T& t) { return t.*member; },
-      [member](T& t, std::vector<std::string> v) { t.*member = std::move(v); });
-}
-
 void DefinePlayController(SceneTypes& types) {
   auto d = types.Define<PlayController>("PlayController");
   d.Ref("MiniMapBase", &PlayController::MiniMapBase)
@@ -71,14 +64,14 @@ void DefinePlayController(SceneTypes& types) {
       .Field("TotalJobGold", &PlayController::TotalJobGold)
       .Field("StoppedAtCheckPointReward", &PlayController::StoppedAtCheckPointReward)
       .Field("NotStoppedAtCheckPointReward", &PlayController::NotStoppedAtCheckPointReward);
-  PathList(d, "jobDetails", &PlayController::jobDetailsPaths);
-  PathList(d, "JobTitleTexts", &PlayController::JobTitleTextsPaths);
-  PathList(d, "FromCountryTexts", &PlayController::FromCountryTextsPaths);
-  PathList(d, "ToCountryTexts", &PlayController::ToCountryTextsPaths);
-  PathList(d, "RewardAmountText", &PlayController::RewardAmountTextPaths);
-  PathList(d, "MiniMapBigLocations", &PlayController::MiniMapBigLocationsPaths);
-  PathList(d, "TotalCashText", &PlayController::TotalCashTextPaths);
-  d.Operation("SelectJobCargo", &PlayController::SelectJobCargo)
+  d.Ref("jobDetails", &PlayController::jobDetails)
+      .Ref("JobTitleTexts", &PlayController::JobTitleTexts)
+      .Ref("FromCountryTexts", &PlayController::FromCountryTexts)
+      .Ref("ToCountryTexts", &PlayController::ToCountryTexts)
+      .Ref("RewardAmountText", &PlayController::RewardAmountText)
+      .Ref("MiniMapBigLocations", &PlayController::MiniMapBigLocations)
+      .Ref("TotalCashText", &PlayController::TotalCashText)
+      .Operation("SelectJobCargo", &PlayController::SelectJobCargo)
       .Operation("OnBtnClick", &PlayController::OnBtnClick)
       .Operation("FillJobDetails", &PlayController::FillJobDetails)
       .Operation("SetDestination", &PlayController::SetDestination)
@@ -166,16 +159,13 @@ void DecorateDriveTruck(SceneObject& truck) {
   player->LeftSideCameraPosition = mount("LeftSideCameraPosition");
   player->RightSideCameraPoition = mount("RightSideCameraPoition");
   player->FrontCameraPosition = mount("FrontCameraPosition");
-  // The mirror switch turns each mirror's view on and off (a camera drawing into the texture
-  // of the mirror's name goes under it), never the housing itself.
-  for (const char* name : {"SideMirrorLeft", "SideMirrorRight"}) {
-    SceneObject* housing = truck.FindChild(name);
-    if (!housing) continue;
-    SceneObject* view = housing->FindChild("View");
-    if (!view) view = engine.CreateObject("View", housing);
-    view->SetActive(false);
-    (name[10] == 'L' ? player->SideMirrorLeft : player->SideMirrorRight) = view->Handle();
-  }
+  for (const char* name : {"SideMirrorLeft", "SideMirrorRight"})
+    if (SceneObject* mirror = truck.FindDescendant(name)) {
+      (name[10] == 'L' ? player->SideMirrorLeft : player->SideMirrorRight) = mirror->Handle();
+      // The mini-map's marks are for the mini-map's camera alone.
+      if (SceneObject* eye = mirror->FindChild("MirrorCamera"))
+        if (auto* camera = eye->GetComponent<Camera>()) camera->CullingMask &= ~(1u << World::MiniMapLayer);
+    }
 
   auto* exhaust = truck.AddComponent<VehicleExhaust>();
   if (SceneObject* pipe = truck.FindChild("Exhaust"))

@@ -10,9 +10,6 @@
 // The cab itself (engine key, gear, lights, indicators, horn, mirrors, camera views, limiter,
 // weather, hand brake, seat belt) is the Cockpit it derives from, shared with the tutorial.
 // It is also what the truck's VehicleController reports to (hard hits, start figures).
-//
-// Lists of scene objects (job cards, texts) are given by the scene file as lists of object
-// paths ("...Paths") and resolved when the controller is created.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -78,10 +75,6 @@ class PlayController final : public Cockpit, public PlayFreeCashReceiver {
   ComponentHandle<Text> FuelRefilledOrNOtText;
   bool IsFuelPopUpCoCalled = false;
 
-  // The scene file's lists of paths.
-  std::vector<std::string> jobDetailsPaths, JobTitleTextsPaths, FromCountryTextsPaths, ToCountryTextsPaths,
-      RewardAmountTextPaths, MiniMapBigLocationsPaths, TotalCashTextPaths;
-
   PlayController();
 
   void SelectJobCargo(int jobindex);
@@ -121,7 +114,7 @@ class PlayController final : public Cockpit, public PlayFreeCashReceiver {
   void OnHardHit(VehicleController& vehicle) override;
 
  private:
-  void ResolveLists();
+  void ResetJobCards();
   void SetLoadingBar(float value);
   void ShowJobCargoSelectionPanel();
   void ChooseMode(const char* mode);

@@ -52,6 +52,25 @@ void TruckPlayer::OnTriggerExit(const TriggerEvent& e) {
     if (Rigidbody* body = truck->Body()) body->SetDrag(DryDrag);
 }
 
+void TruckPlayer::ShowCameraView(int view) {
+  if (view < 1 || view > 7) return;
+  VehicleCamera* camera = VehicleSceneManager::ActiveCamera(GetEngine());
+  if (!camera) return;
+  if (view == 1) {
+    camera->SetCameraMode(VehicleCameraMode::ThirdPerson);
+  } else if (view == 2) {
+    camera->SetCameraMode(VehicleCameraMode::FirstPerson);
+  } else {
+    camera->SetCameraMode(VehicleCameraMode::Wheel);
+    SetFixedCameraPos(view);
+  }
+}
+
+void TruckPlayer::ShowSideMirrors(bool left, bool right) {
+  if (SceneObject* mirror = SideMirrorLeft.Get()) mirror->SetActive(left);
+  if (SceneObject* mirror = SideMirrorRight.Get()) mirror->SetActive(right);
+}
+
 void SetFixedCameraPos(const FixedCameraAnchors& anchors, int number) {
   ObjectHandle anchor;
   switch (number) {
