@@ -577,6 +577,12 @@ void AutomationDriver::RegisterBuiltins() {
     SceneObject* o = engine_.Find(path);
     return o && o->ActiveInHierarchy();
   });
+  // A panel going away (a loading panel over the buttons a script presses next); an object
+  // that is gone counts as inactive.
+  waitCommand("wait-inactive", "PATH", [this](const std::string& path) {
+    SceneObject* o = engine_.Find(path);
+    return !o || !o->ActiveInHierarchy();
+  });
 }
 
 }  // namespace dm
