@@ -43,6 +43,8 @@ std::string UsageText(const std::string& program) {
          "  --script FILE          run automation commands from FILE ('-' for standard input);\n"
          "                         headless without a script reads standard input\n"
          "  --run-seconds N        quit after N seconds of (simulated) time\n"
+         "  --replay FILE          play a saved drive back (headless or in the window) and print\n"
+         "                         the hash of its end state; it runs in a scratch data folder\n"
          "  --audio-capture FILE   also write everything the game sounds to a WAV file\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
@@ -93,6 +95,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (auto v = value("--data-dir")) line.Options.DataDir = *v;
     } else if (a == "--script") {
       if (auto v = value("--script")) line.Options.Script = *v;
+    } else if (a == "--replay") {
+      if (auto v = value("--replay")) line.Options.Replay = *v;
     } else if (a == "--audio-capture") {
       if (auto v = value("--audio-capture")) line.Options.AudioCapture = *v;
     } else if (a == "--run-seconds") {
@@ -130,7 +134,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!line.Error.empty()) break;
   }
-  if (line.Options.Headless && !line.Options.Script && line.Options.RunSeconds <= 0) line.Options.Script = "-";
+  if (line.Options.Headless && !line.Options.Script && !line.Options.Replay && line.Options.RunSeconds <= 0)
+    line.Options.Script = "-";
+  if (line.Options.Replay && line.Options.Script && line.Error.empty()) line.Error = "--replay plays a drive by itself; it takes no --script";
   return line;
 }
 

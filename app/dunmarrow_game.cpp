@@ -5,6 +5,7 @@
 #include "core/progress_notice.h"
 #include "core/save_file.h"
 #include "core/truck_game_data_json.h"
+#include "drive/drive_replay.h"
 #include "drive/drive_scene.h"
 #include "menu/menu_automation.h"
 #include "menu/menu_scene.h"
@@ -59,6 +60,8 @@ GameDescription DunmarrowGame() {
     RegisterWorldPreviewScene(engine);
 #endif
   };
+  game.BeginReplay = BeginDriveReplay;
+  game.ReplayStateHash = DriveStateHash;
   game.RegisterAutomation = [](AutomationDriver& driver) {
     RegisterAdsAutomation(driver);
     RegisterClockAutomation(driver);

@@ -1,4 +1,6 @@
 // Dunmarrow: start-up flags, then the window or the headless host.
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,20 @@
 #ifdef DM_HAVE_WINDOW
 #include "platform/window/window_host.h"
 #endif
+
+namespace {
+
+int Run(const dm::HostOptions& options, const dm::GameDescription& game, [[maybe_unused]] const std::string& program) {
+  if (options.Headless) return dm::RunHeadless(options, game);
+#ifdef DM_HAVE_WINDOW
+  return dm::RunWindowed(options, game);
+#else
+  std::cerr << program << ": this build has no window; run with --headless\n";
+  return 2;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -41,11 +57,24 @@ int main(int argc, char** argv) {
     }
     dm::SetAdsSdkSettings(ads);
   }
-  if (line.Options.Headless) return dm::RunHeadless(line.Options, game);
-#ifdef DM_HAVE_WINDOW
-  return dm::RunWindowed(line.Options, game);
-#else
-  std::cerr << program << ": this build has no window; run with --headless\n";
-  return 2;
-#endif
+  dm::HostOptions options = line.Options;
+  // A drive played back pays its gold into a scratch copy of the recorded progress, never into
+  // the player's own save.
+  std::filesystem::path scratch;
+  if (options.Replay) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "dunmarrow-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::cerr << program << ": cannot make a scratch data folder for the replay in " << pattern << "\n";
+      return 2;
+    }
+    scratch = pattern;
+    options.DataDir = scratch;
+  }
+  const int code = Run(options, game, program);
+  if (!scratch.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+  }
+  return code;
 }

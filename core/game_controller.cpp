@@ -1,5 +1,6 @@
 #include "core/game_controller.h"
 
+#include "core/frame_governor_setting.h"
 #include "core/save_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -41,6 +42,7 @@ void GameController::OnCreate() {
   Platform::SetScreenNeverSleeps(true);
   if (!ClaimPersistentInstance(*this)) return;
   WriteFirstRunPreferences();
+  ApplyFrameGovernorSetting(GetEngine());
   // A run killed mid-save leaves its temporary file behind; nothing else would ever remove it.
   if (const int removed = RemoveStaleTemporaryFiles(SavePath()); removed > 0)
     Log::Info("save", "removed " + std::to_string(removed) + " temporary file(s) left by an interrupted save");

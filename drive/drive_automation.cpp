@@ -9,6 +9,7 @@
 
 #include "core/game_controller.h"
 #include "drive/drive_guide.h"
+#include "drive/drive_replay.h"
 #include "drive/drive_scene.h"
 #include "drive/job_reward.h"
 #include "drive/mini_map_follower.h"
@@ -18,6 +19,7 @@
 #include "drive/vehicle_exhaust.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/engine/parse_number.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigidbody.h"
@@ -159,6 +161,28 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
   RegisterCockpitAutomation(driver);
   Engine& engine = driver.GetEngine();
   driver.RegisterQuery("drive", [&engine](const AutomationDriver::Arguments&) { return DriveJson(engine); });
+  driver.RegisterQuery("drive-hash", [&engine](const AutomationDriver::Arguments&) {
+    return nlohmann::json{{"hash", DriveStateHash(engine)}};
+  });
+  // The keyboard of a headless run: the keys named are held from now on, every other is up.
+  driver.RegisterCommand("hold-keys", "hold-keys [KEY...]  (hold these keys, Up Down Left Right W A S D Space, and no other)",
+                         [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
+                           InputState& input = InputState::Of(engine);
+                           input.KeysHeld.clear();
+                           for (const std::string& key : args) input.KeysHeld.insert(key);
+                           return CommandResult::Success();
+                         });
+  driver.RegisterCommand("save-drive", "save-drive [FILE]  (save the drive so far as a recording; prints its path and end hash)",
+                         [&engine](const AutomationDriver::Arguments& args, std::ostream& out) {
+                           std::string error;
+                           const std::optional<std::filesystem::path> to =
+                               args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[0]);
+                           const auto path = SaveLastDrive(engine, &error, to);
+                           if (!path) return CommandResult::Failure("the drive was not saved: " + error);
+                           out << nlohmann::json{{"saveDrive", {{"path", path->string()}, {"hash", DriveStateHash(engine)}}}}
+                               << "\n";
+                           return CommandResult::Success();
+                         });
   // What the menu's job board does before it loads the drive: the route and the shown truck's
   // figures, without the search.
   driver.RegisterCommand("drive-route", "drive-route FROM TO  (start a drive from FROM to TO, as the job board does)",

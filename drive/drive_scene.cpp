@@ -12,6 +12,7 @@
 #include "drive/large_map.h"
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
+#include "drive/save_drive_button.h"
 #include "drive/truck_player.h"
 #include "drive/vehicle_cargo_setup.h"
 #include "drive/vehicle_exhaust.h"
@@ -117,6 +118,7 @@ void RegisterPlayModeSceneTypes() {
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
         .Field("JobReward", &JobDetail::JobReward);
+    types.Define<SaveDriveButton>("SaveDriveButton").Operation("SaveDrive", &SaveDriveButton::SaveDrive);
     types.Define<GamePlayVehiclesHandler>("GamePlayVehiclesHandler")
         .Ref("StartingPoint", &GamePlayVehiclesHandler::StartingPoint)
         .Ref("MiniMap", &GamePlayVehiclesHandler::MiniMap);

@@ -5,6 +5,8 @@
 #include "ads/ads_manager.h"
 #include "core/audio_controller.h"
 #include "core/game_controller.h"
+#include "drive/drive_replay.h"
+#include "drive/drive_seeds.h"
 #include "drive/game_over.h"
 #include "drive/game_play_vehicles_handler.h"
 #include "drive/stored_sky.h"
@@ -68,6 +70,8 @@ void PlayController::ResetJobCards() {
 }
 
 void PlayController::OnCreate() {
+  BeginDriveRecording(GetEngine());
+  random_.seed(DriveSeeds::Of(GetEngine()).Bonus);
   ResetJobCards();
   // Without a list from the scene file, the large map's own badges, one per location of the world.
   if (MiniMapBigLocations.empty())

@@ -5,6 +5,7 @@
 #include "environment/day_season_weather_system.h"
 #include "environment/weather_report.h"
 #include "menu/daily_reward_handler.h"
+#include "menu/frame_governor_switch.h"
 #include "menu/game_play_ui_controller.h"
 #include "menu/job_detail.h"
 #include "menu/job_search.h"
@@ -182,6 +183,7 @@ void RegisterMenuSceneTypes() {
   std::call_once(once, [] {
     SceneTypes& types = SceneTypes::Shared();
     DescribeMenu(types);
+    types.Define<FrameGovernorSwitch>("FrameGovernorSwitch").Operation("Toggle", &FrameGovernorSwitch::Toggle);
     types.Define<DailyRewardHandler>("DailyRewardHandler")
         .Ref("gamePlayUIController", &DailyRewardHandler::gamePlayUIController)
         .Ref("DailyRewardPanel", &DailyRewardHandler::DailyRewardPanel)

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "drive/drive_seeds.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/platform_services.h"
 #include "platform/engine/scene_object.h"
@@ -72,13 +73,15 @@ void ToggleMiniMap::OnTriggerEnter(const TriggerEvent& e) {
 
 void ToggleFinishPoint::OnCreate() {
   if (MyFinishPoints.empty()) return;
-  if (SceneObject* spot = MyFinishPoints[PickIndex(random_, MyFinishPoints.size())].Get()) spot->SetActive(true);
+  std::mt19937 random(DriveSeeds::Of(GetEngine()).FinishPoint);
+  if (SceneObject* spot = MyFinishPoints[PickIndex(random, MyFinishPoints.size())].Get()) spot->SetActive(true);
 }
 
 SceneObject* ToggleStartingPoint::GetStartingPoint(bool isRestarting) {
   Object().SetActive(true);
   if (MyStartingPoints.empty()) return nullptr;
-  SceneObject* point = MyStartingPoints[PickIndex(random_, MyStartingPoints.size())].Get();
+  std::mt19937 random(DriveSeeds::Of(GetEngine()).StartPoint);
+  SceneObject* point = MyStartingPoints[PickIndex(random, MyStartingPoints.size())].Get();
   if (!point) return nullptr;
   point->SetActive(true);
   if (SceneObject* trigger = point->GetChild(0)) trigger->SetActive(!isRestarting);

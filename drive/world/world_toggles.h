@@ -3,7 +3,6 @@
 // of the world while the player is inside (EnvToggle) or show their first child
 // (ObjectsToggle), the mini-map mark that changes when something reaches it (ToggleMiniMap),
 // and the pickers of a destination's finish spot and a location's start point.
-#include <random>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -50,26 +49,21 @@ class ToggleMiniMap final : public Component {
   void OnTriggerEnter(const TriggerEvent& e) override;
 };
 
-// A destination: when first activated, activates one of its finish spots at random.
+// A destination: when first activated, activates one of its finish spots at random (drawn
+// from the drive's seeds, so a replay picks the same).
 class ToggleFinishPoint final : public Component {
  public:
   std::vector<ObjectHandle> MyFinishPoints;
   void OnCreate() override;
-
- private:
-  std::mt19937 random_{std::random_device{}()};  // seeded from the device, so drives differ
 };
 
 // A location's start points; GetStartingPoint activates this object and one of them, drawn
-// at random, and switches the point's "SelectCargo" trigger (its first child) on for a fresh
-// drive or off on a restart.
+// at random from the drive's seeds, and switches the point's "SelectCargo" trigger (its first
+// child) on for a fresh drive or off on a restart.
 class ToggleStartingPoint final : public Component {
  public:
   std::vector<ObjectHandle> MyStartingPoints;
   SceneObject* GetStartingPoint(bool isRestarting);
-
- private:
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace dm

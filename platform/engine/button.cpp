@@ -1,5 +1,7 @@
 #include "platform/engine/button.h"
 
+#include "platform/engine/engine.h"
+
 namespace dm {
 
 bool Button::Press() {
@@ -22,6 +24,8 @@ bool Button::Release() {
 
 bool Button::Click() {
   if (!CanInteract()) return false;
+  if (const ButtonClickTap* tap = GetEngine().Services().Find<ButtonClickTap>(); tap && tap->Observer)
+    if (!tap->Observer(*this)) return false;
   OnClick.Invoke();
   return true;
 }

@@ -1,12 +1,23 @@
 #pragma once
 // A pressable widget. Pointer input (the renderer's) and the automation driver both end in
 // Press / Release / Click; a button that is not interactable, or not active, ignores them.
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/component.h"
 #include "platform/engine/signal.h"
 
 namespace dm {
+
+class Button;
+
+// What a click passes on its way to the button's listeners, kept in the engine's services
+// while someone listens: a drive's recorder notes each click, and a replay refuses the
+// player's own clicks while it plays the recorded ones. Return false to swallow the click.
+struct ButtonClickTap {
+  std::function<bool(Button& button)> Observer;
+};
 
 class Button : public Component {
  public:

@@ -517,6 +517,13 @@ void Engine::CompactComponents() {
   componentsDirty_ = false;
 }
 
+void Engine::RestoreFrameClock(const FrameClockState& state) {
+  time_ = state.Time;
+  lastClock_ = state.LastClock;
+  fixedAccumulator_ = state.FixedAccumulator;
+  PublishSequenceClock();
+}
+
 void Engine::RunFrame() {
   UseScope use(*this);
   RunPosted();

@@ -47,6 +47,14 @@ struct TimeState {
   long long FrameCount = 0;
 };
 
+// Everything the frame loop carries from one frame to the next about time. A replay puts it
+// back as the recording found it, so that waits end and fixed steps fall on the same frames.
+struct FrameClockState {
+  TimeState Time;
+  double LastClock = 0.0;         // the clock's reading the next frame measures from
+  double FixedAccumulator = 0.0;  // game time not yet stepped
+};
+
 class Engine {
  public:
   explicit Engine(Clock& clock);
@@ -135,6 +143,8 @@ class Engine {
   void SetFixedDeltaTime(double seconds);
   void SetMaximumStepsPerFrame(int steps);
   Clock& GetClock() const { return clock_; }
+  FrameClockState SaveFrameClock() const { return {time_, lastClock_, fixedAccumulator_}; }
+  void RestoreFrameClock(const FrameClockState& state);
 
   // ---- systems
   // Sorted into place by its phase; after the systems of its phase already added.

@@ -16,6 +16,7 @@
 #include "platform/physics/physics_2d_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/particle_simulation.h"
+#include "platform/replay/replay_player.h"
 #include "platform/tween/tween_system.h"
 
 namespace dm {
@@ -63,7 +64,8 @@ std::unique_ptr<HostSession> HostSession::Create(const HostOptions& options, Clo
   session->soundPreloader_ = std::thread([] {
     for (std::string_view name : SoundLibrary::Names()) SoundLibrary::Get(name);
   });
-  session->engine_ = std::make_unique<Engine>(clock);
+  if (options.Replay) session->replayClock_ = std::make_unique<ReplayClock>();
+  session->engine_ = std::make_unique<Engine>(session->replayClock_ ? *session->replayClock_ : clock);
   PreferenceStore::Give(*session->engine_, session->preferences_.get());
   session->audio_ = std::make_unique<AudioSystem>(*session->engine_, std::move(audioBackend));
   session->physics_ = std::make_unique<PhysicsWorld>(*session->engine_);
@@ -100,6 +102,7 @@ HostSession::~HostSession() {
   StopRecordingStartupLog();
   if (soundPreloader_.joinable()) soundPreloader_.join();
   Shutdown();
+  replay_.reset();
   particles_.reset();
   tweens_.reset();
   physics2D_.reset();
@@ -114,6 +117,22 @@ void HostSession::Shutdown() {
 
 bool HostSession::StartGame(const GameDescription& game) {
   if (game.RegisterScenes) game.RegisterScenes(*engine_);
+  if (options_.Replay) {
+    std::string error;
+    std::optional<ReplayRecording> recording = ReadReplayFile(*options_.Replay, &error);
+    if (recording && !game.BeginReplay) error = "this build cannot play drive recordings";
+    if (recording && game.BeginReplay) {
+      replay_ = std::make_unique<ReplayPlayer>(*engine_, std::move(*recording));
+      replay_->Start(*replayClock_);
+      if (game.BeginReplay(*engine_, replay_->Recording(), &error)) {
+        replay_->Start(*replayClock_);
+        return true;
+      }
+      error = "cannot play " + options_.Replay->string() + ": " + error;
+    }
+    Log::Error("replay", error);
+    return false;
+  }
   if (engine_->LoadSceneNow(game.FirstScene)) return true;
   Log::Error("host", "the first scene \"" + game.FirstScene + "\" is not in the build");
   return false;
@@ -185,8 +204,31 @@ int HostSession::RunScript(FrameRunner& runner, const GameDescription& game,
   return driver.Run(file, std::cout);
 }
 
+int HostSession::RunReplay(FrameRunner& runner, const GameDescription& game) {
+  StopRecordingStartupLog();
+  startupLog_.clear();
+  while (!runner.QuitRequested() && replay_->BeforeFrame(*replayClock_)) runner.RunOneFrame();
+  const ReplayRecording& recording = replay_->Recording();
+  const std::string hash = game.ReplayStateHash ? game.ReplayStateHash(*engine_) : std::string();
+  const bool whole = replay_->FramesPlayed() == recording.Frames.size();
+  const bool same = whole && !recording.EndHash.empty() && hash == recording.EndHash;
+  std::cout << nlohmann::json{{"replay", {{"hash", hash},
+                                          {"recordedHash", recording.EndHash},
+                                          {"matches", same},
+                                          {"frames", replay_->FramesPlayed()},
+                                          {"steps", replay_->StepsPlayed()},
+                                          {"recordedSteps", recording.StepCount},
+                                          {"missedCommands", replay_->MissedCommands()}}}}
+            << std::endl;
+  if (!whole) return 0;  // the player quit before the end
+  if (!same) Log::Error("replay", "the drive ended in another state than the one recorded (" + hash + ", recorded " +
+                                      recording.EndHash + ")");
+  return same ? 0 : 3;
+}
+
 int HostSession::Run(FrameRunner& runner, const GameDescription& game,
                      const std::function<void(AutomationDriver&)>& extend) {
+  if (replay_) return RunReplay(runner, game);
   if (options_.Script) return RunScript(runner, game, extend);
   StopRecordingStartupLog();
   startupLog_.clear();

@@ -26,11 +26,16 @@ class Physics2DWorld;
 class AudioBackend;
 class FrameRunner;
 class PreferenceStore;
+class ReplayClock;
+class ReplayPlayer;
+struct ReplayRecording;
 
 struct HostOptions {
   std::filesystem::path DataDir;          // the persistent data folder
   bool Headless = false;
   std::optional<std::filesystem::path> Script;  // "-" reads standard input
+  // A drive recording to play back instead of starting at the first scene (see ReplayPlayer).
+  std::optional<std::filesystem::path> Replay;
   std::filesystem::path AudioCapture;     // non-empty: also render all output to this WAV
   int WindowWidth = 1280;
   int WindowHeight = 720;
@@ -49,6 +54,11 @@ struct GameDescription {
   std::function<void(Engine& engine)> RegisterScenes;  // scenes and resources
   std::string FirstScene;
   std::function<void(AutomationDriver& driver)> RegisterAutomation;  // game queries ("save")
+  // A drive played back: puts back the start the recording names and builds its scene; false
+  // with the reason when this build cannot play it.
+  std::function<bool(Engine& engine, const ReplayRecording& recording, std::string* error)> BeginReplay;
+  // The hash of what a replay must reproduce, printed when it ends.
+  std::function<std::string(Engine& engine)> ReplayStateHash;
 };
 
 class HostSession {
@@ -77,6 +87,7 @@ class HostSession {
 
  private:
   HostSession() = default;
+  int RunReplay(FrameRunner& runner, const GameDescription& game);
   // From the session's first line until a script's driver takes over (or the run starts
   // without one), log lines are kept, so a script can read what start-up said.
   void RecordStartupLog();
@@ -91,6 +102,9 @@ class HostSession {
   bool recordingLog_ = false;
   HostOptions options_;
   std::unique_ptr<PreferenceStore> preferences_;
+  // With a replay, the engine runs on the recorded clock readings instead of the host's clock.
+  std::unique_ptr<ReplayClock> replayClock_;
+  std::unique_ptr<ReplayPlayer> replay_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<TweenSystem> tweens_;

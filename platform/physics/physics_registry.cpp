@@ -49,6 +49,24 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& engine) : Owner(owner), En
   LayerMatrix.fill(AllLayers);
 }
 
+void PhysicsWorld::Impl::RenewSimulationIfEmpty() {
+  if (!Bodies.empty() || !Slots.empty()) return;
+  if (World.getNumCollisionObjects() != 0 || World.getNumConstraints() != 0 || Dispatcher.getNumManifolds() != 0) return;
+  const btVector3 gravity = World.getGravity();
+  const btContactSolverInfo solverInfo = World.getSolverInfo();
+  // The same objects made anew in their own places: everything holding the world or the
+  // broadphase by address keeps holding the new one.
+  World.~btDiscreteDynamicsWorld();
+  Broadphase.~btDbvtBroadphase();
+  new (&Broadphase) btDbvtBroadphase();
+  new (&World) btDiscreteDynamicsWorld(&Dispatcher, &Broadphase, &Solver, &Configuration);
+  Solver.reset();
+  World.setGravity(gravity);
+  World.getSolverInfo() = solverInfo;
+  World.getPairCache()->setOverlapFilterCallback(&Filter);
+  World.setForceUpdateAllAabbs(false);
+}
+
 // ~PhysicsWorld has detached everything, while the world was still whole.
 PhysicsWorld::Impl::~Impl() = default;
 
@@ -380,6 +398,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& owner) {
   }
   for (ColliderSlot* slot : colliders) PlaceSlot(*slot, OwnerBodyFor(*slot->Owner));
   Bodies.erase(std::find_if(Bodies.begin(), Bodies.end(), [body](const auto& b) { return b.get() == body; }));
+  RenewSimulationIfEmpty();
 }
 
 void PhysicsWorld::Impl::ReframeBody(BodyState& body) {
@@ -438,6 +457,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider, bool sendExits) {
   UnplaceSlot(*slot);
   ColliderAccess::Slot(collider) = nullptr;
   Slots.erase(std::find_if(Slots.begin(), Slots.end(), [slot](const auto& s) { return s.get() == slot; }));
+  RenewSimulationIfEmpty();
   if (!Dispatching && !Queue.empty()) DispatchQueue();
 }
 

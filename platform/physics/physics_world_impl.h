@@ -99,6 +99,10 @@ struct PhysicsWorld::Impl {
   void AddOwnObject(detail::ColliderSlot& slot);
   void RemoveOwnObject(detail::ColliderSlot& slot);
   void AddBodyToWorld(detail::BodyState& body);
+  // Bullet's world keeps a history (proxy numbers, tree shapes, pair order) that steers how
+  // contacts are solved. When the last collider or body leaves, the world is made anew, so
+  // that a scene plays the same whatever was loaded before it: a replayed drive depends on it.
+  void RenewSimulationIfEmpty();
   // New bodies enter Bullet's world once, with the colliders a scene gave them, in the order
   // they were enabled: before a step and before any query.
   void FlushPendingBodies();

@@ -42,19 +42,18 @@ std::optional<SceneJson> ReadArg(ArgKind kind, const std::optional<std::string>&
   }
 }
 
-CommandResult Call(AutomationDriver& driver, const AutomationDriver::Arguments& args) {
-  if (args.empty() || args.size() > 2) return CommandResult::Failure("usage: call PATH.Operation [ARG]");
-  const std::string& text = args[0];
+}  // namespace
+
+std::string RunOperationCall(Engine& engine, const std::string& text, const std::optional<std::string>& word) {
   const std::size_t dot = text.rfind('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
-    return CommandResult::Failure("\"" + text + "\" is not PATH.Operation");
+    return "\"" + text + "\" is not PATH.Operation";
   const std::string path = text.substr(0, dot), operation = text.substr(dot + 1);
-  const std::optional<std::string> word = args.size() == 2 ? std::optional<std::string>(args[1]) : std::nullopt;
 
   Component* target = nullptr;
   const ComponentType* type = nullptr;
   std::vector<std::string> offered;
-  if (SceneObject* object = driver.GetEngine().Find(path)) {
+  if (SceneObject* object = engine.Find(path)) {
     for (const auto& c : object->Components()) {
       const ComponentType* t = SceneTypes::Shared().TypeOf(*c);
       if (!t) continue;
@@ -62,25 +61,36 @@ CommandResult Call(AutomationDriver& driver, const AutomationDriver::Arguments& 
       if (!target && t->FindOperation(operation)) target = c.get(), type = t;
     }
     if (!target)
-      return CommandResult::Failure("\"" + path + "\" has no operation \"" + operation + "\"; it offers " +
-                                    (offered.empty() ? std::string("none") : JoinNames(offered)));
+      return "\"" + path + "\" has no operation \"" + operation + "\"; it offers " +
+             (offered.empty() ? std::string("none") : JoinNames(offered));
   } else if (const ComponentType* service = SceneTypes::Shared().Find(path); service && service->Service) {
     type = service;
     if (!type->FindOperation(operation))
-      return CommandResult::Failure(type->Name + " has no operation \"" + operation + "\"; it offers " + type->OperationNames());
+      return type->Name + " has no operation \"" + operation + "\"; it offers " + type->OperationNames();
     target = type->Service();
-    if (!target) return CommandResult::Failure("no " + type->Name + " could be had");
+    if (!target) return "no " + type->Name + " could be had";
   } else {
-    return CommandResult::Failure("no object at \"" + path + "\" in scene \"" + driver.GetEngine().ActiveSceneName() +
-                                  "\", and no service of that name");
+    return "no object at \"" + path + "\" in scene \"" + engine.ActiveSceneName() + "\", and no service of that name";
   }
   const OperationDesc* op = type->FindOperation(operation);
   const std::optional<SceneJson> arg = ReadArg(op->Arg, word);
   if (!arg)
-    return CommandResult::Failure(type->Name + "." + op->Name + " takes " + ArgKindName(op->Arg) +
-                                  (word ? "; given \"" + *word + "\"" : std::string("; none given")));
+    return type->Name + "." + op->Name + " takes " + ArgKindName(op->Arg) +
+           (word ? "; given \"" + *word + "\"" : std::string("; none given"));
   op->Call(*target, *arg);
-  return CommandResult::Success();
+  return {};
+}
+
+namespace {
+
+CommandResult Call(AutomationDriver& driver, const AutomationDriver::Arguments& args) {
+  if (args.empty() || args.size() > 2) return CommandResult::Failure("usage: call PATH.Operation [ARG]");
+  const std::optional<std::string> word = args.size() == 2 ? std::optional<std::string>(args[1]) : std::nullopt;
+  Engine& engine = driver.GetEngine();
+  if (const OperationCallTap* tap = engine.Services().Find<OperationCallTap>(); tap && tap->Observer)
+    if (!tap->Observer(args[0], word)) return CommandResult::Success();
+  const std::string error = RunOperationCall(engine, args[0], word);
+  return error.empty() ? CommandResult::Success() : CommandResult::Failure(error);
 }
 
 nlohmann::json WithComponents(const SceneObject& object, nlohmann::json j) {

@@ -91,6 +91,7 @@ class VehicleController final : public Component {
   // ---- gear direction: throttle pulls forward at +1 and backward at -1, the latter only
   // while CanReverse is set.
   void SetDirection(int direction) { direction_ = direction < 0 ? -1 : 1; }
+  int Direction() const { return direction_; }
   bool CanReverse() const { return canReverse_; }
   void SetCanReverse(bool canReverse) { canReverse_ = canReverse; }
 

@@ -10,8 +10,10 @@
 #include "platform/engine/slider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/driver_step_tap.h"
 #include "platform/vehicle/raycast_chassis.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
 
 namespace dm {
 namespace {
@@ -62,6 +64,8 @@ float VehicleController::SteerLimitDegrees(float speedKmh) const {
 
 void VehicleController::OnPhysicsStep() {
   const double dt = GetEngine().Time().FixedDeltaTime;
+  if (const DriverStepTap* tap = GetEngine().Services().Find<DriverStepTap>(); tap && tap->OnStep)
+    if (VehicleSceneManager::ActivePlayerVehicle(GetEngine()) == this) tap->OnStep(*this);
   Rigidbody* body = Body();
   PhysicsWorld* world = PhysicsWorld::For(GetEngine());
   const bool ready = body && world && chassis_->Ensure(*world, *body, Wheels);

@@ -34,6 +34,13 @@ class SdlWindow {
   // Drawable pixels per window point (2 on a doubled display).
   glm::vec2 PixelRatio() const;
   Uint32 Id() const { return SDL_GetWindowID(window_); }
+  // Seconds between the display's refreshes (1/60 where the display does not say).
+  double RefreshInterval() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 1.0 / 60.0;
+    return 1.0 / mode.refresh_rate;
+  }
   Uint32 Flags() const { return SDL_GetWindowFlags(window_); }
   // The kind of context the window got.
   GlContextKind ContextKind() const { return kind_; }

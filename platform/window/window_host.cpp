@@ -13,6 +13,7 @@
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/log.h"
 #include "platform/engine/platform_services.h"
+#include "platform/render/frame_governor.h"
 #include "platform/window/game_devices.h"
 #include "platform/window/pausable_clock.h"
 #include "platform/window/sdl_window.h"
@@ -82,6 +83,7 @@ int RunWindowed(const HostOptions& options, const GameDescription& game, const W
     return 2;
   }
   Engine& engine = session->GetEngine();
+  FrameGovernorSystem::Of(engine).SetDisplayInterval(window.RefreshInterval());
   startup.Step("session");
   auto drawing = std::make_unique<WindowRenderSystem>(engine, window);
   if (!drawing->Initialize(&error)) {

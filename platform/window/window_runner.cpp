@@ -1,12 +1,15 @@
 #include "platform/window/window_runner.h"
 
 #include <chrono>
+
+#include <epoxy/gl.h>
 #include <thread>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/platform_services.h"
+#include "platform/render/frame_governor.h"
 #include "platform/window/game_devices.h"
 #include "platform/window/pausable_clock.h"
 #include "platform/window/screenshot.h"
@@ -112,7 +115,13 @@ void WindowRunner::RunOneFrame() {
   parts_.Input.BeginFrame();
   Pump();
   WaitInBackground();
+  const double workStart = SteadySeconds();
   parts_.GameEngine.RunFrame();
+  if (FrameGovernorSystem* governor = FrameGovernorSystem::Find(parts_.GameEngine); governor && governor->Enabled()) {
+    // Finished first, so that the busy time holds the drawing and not the wait for the display.
+    glFinish();
+    governor->ReportFrame(parts_.GameEngine.Time().RealDeltaTime, SteadySeconds() - workStart);
+  }
   parts_.Window.Swap();
   ++framesPresented_;
   if (framesPresented_ == 1 && options_.FirstFramePresented) options_.FirstFramePresented();

@@ -58,8 +58,17 @@ TEST(CommandLineRunSeconds, TakesAPositiveNumberAndRefusesTheRest) {
   EXPECT_EQ(Parse({"--headless"}).Options.Script, std::filesystem::path("-"));
 }
 
+// A replay plays by itself: headless it reads no script from standard input, and it takes none.
+TEST(CommandLineReplay, PlaysWithoutAScript) {
+  const CommandLine headless = Parse({"--headless", "--replay", "drive.dmreplay"});
+  EXPECT_EQ(headless.Error, "");
+  EXPECT_EQ(headless.Options.Replay, std::filesystem::path("drive.dmreplay"));
+  EXPECT_FALSE(headless.Options.Script.has_value());
+  EXPECT_EQ(Parse({"--replay", "a.dmreplay", "--script", "s.dms"}).Error, "--replay plays a drive by itself; it takes no --script");
+}
+
 TEST(CommandLineValues, AnOptionIsNotTakenAsTheValueOfTheOneBefore) {
-  for (const char* flag : {"--data-dir", "--script", "--audio-capture", "--scene", "--size", "--run-seconds"}) {
+  for (const char* flag : {"--data-dir", "--script", "--audio-capture", "--scene", "--size", "--run-seconds", "--replay"}) {
     const CommandLine line = Parse({flag, "--headless"});
     EXPECT_EQ(line.Error, std::string(flag) + " needs a value, not the option \"--headless\"") << flag;
   }

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "drive/drive_seeds.h"
 #include "drive/world/truck_effects.h"
 #include "drive/world/world_builder.h"
 #include "drive/world/world_map_image.h"
@@ -231,7 +233,14 @@ TEST_F(WorldScene, RepeatedDrivesUseEveryStartPointAboutEquallyOften) {
   auto* toggle = environment_->FindChild("StartingPoint")->GetChild(0)->GetComponent<ToggleStartingPoint>();
   std::map<const SceneObject*, int> uses;
   constexpr int Drives = 600;
-  for (int i = 0; i < Drives; ++i) ++uses[toggle->GetStartingPoint(false)];
+  // Each drive draws its own seeds; the pick follows from the start point's seed alone.
+  std::mt19937 drives(7);
+  for (int i = 0; i < Drives; ++i) {
+    DriveSeeds::Of(GetEngine()).StartPoint = std::uint32_t(drives());
+    SceneObject* first = toggle->GetStartingPoint(false);
+    EXPECT_EQ(toggle->GetStartingPoint(false), first) << "one drive's seed picks one point";
+    ++uses[first];
+  }
   ASSERT_EQ(uses.size(), toggle->MyStartingPoints.size());
   const double expected = double(Drives) / double(uses.size());
   for (const auto& [point, count] : uses) EXPECT_NEAR(count, expected, 0.2 * expected) << point->Name();

@@ -1,0 +1,19 @@
+#pragma once
+// The random draws of one drive: where the truck starts, which finish spot is used and the
+// on-time bonus. Fresh ones for every drive (BeginDriveRecording), the recorded ones in a
+// replay, so that everything random in a drive follows from these three.
+#include <cstdint>
+
+#include "platform/engine/engine.h"
+
+namespace dm {
+
+struct DriveSeeds {
+  std::uint32_t StartPoint = 0;
+  std::uint32_t FinishPoint = 0;
+  std::uint32_t Bonus = 0;
+  bool Replaying = false;  // the seeds and the start came from a recording
+  static DriveSeeds& Of(Engine& engine) { return engine.Services().FindOrEmplace<DriveSeeds>(); }
+};
+
+}  // namespace dm
