@@ -14,6 +14,8 @@
 #include "platform/scene/scene_automation.h"
 #include "platform/scene/scene_reload_key.h"
 #include "startup/startup_scenes.h"
+#include "tutorial/tutorial_automation.h"
+#include "tutorial/tutorial_scene.h"
 #ifdef DM_HAVE_TEST_DRIVE
 #include "tools/test_drive/test_drive_scene.h"
 #include "tools/test_drive/world_preview_scene.h"
@@ -51,6 +53,7 @@ GameDescription DunmarrowGame() {
     RegisterStartupScenes(engine);
     // Before the menu: the trucks' resources carry the drive's additions.
     RegisterPlayModeScene(engine);
+    RegisterPlayTutorialScene(engine);
     RegisterMenuScene(engine);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveScene(engine);
@@ -65,6 +68,7 @@ GameDescription DunmarrowGame() {
     RegisterDriveAutomation(driver);
     RegisterMenuAutomation(driver);
     RegisterSceneAutomation(driver);
+    RegisterTutorialAutomation(driver);
 #ifdef DM_HAVE_TEST_DRIVE
     RegisterTestDriveAutomation(driver);
     RegisterWorldPreviewAutomation(driver);

@@ -1,5 +1,5 @@
-// The cockpit's automation: `print cockpit` reads the cab back as a player and the truck see
-// it; `truck-fuel LEVEL` and `truck-speed KMH [SECONDS]` set the truck up for the fuel and
+// The cockpit's automation (the drive's or the tutorial's): `print cockpit` reads the cab back
+// as a player and the truck see it; `truck-fuel LEVEL` and `truck-speed KMH [SECONDS]` set the truck up for the fuel and
 // seat-belt cases without a long drive.
 #include <nlohmann/json.hpp>
 
@@ -12,6 +12,7 @@
 #include "platform/engine/parse_number.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/render_components.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
@@ -41,7 +42,8 @@ const char* ModeName(VehicleCameraMode mode) {
 }
 
 nlohmann::json CockpitJson(Engine& engine) {
-  const PlayController* drive = engine.FindObjectOfType<PlayController>();
+  // The drive's or the tutorial's: the one cockpit of the scene.
+  const Cockpit* drive = engine.FindObjectOfType<Cockpit>();
   if (!drive) return {{"present", false}};
   nlohmann::json j = {{"present", true},
                       {"light", drive->LightState},
@@ -51,14 +53,19 @@ nlohmann::json CockpitJson(Engine& engine) {
                       {"beltFastened", drive->IsSeatBeltFastened},
                       {"beltChecking", drive->IsCheckingSeatBelt},
                       {"beltColor", Colour(drive->SeatbeltImage)},
-                      {"fuelColor", Colour(drive->FuelImage)},
                       {"driveColor", Colour(drive->DriveText)},
                       {"reverseColor", Colour(drive->ReverseText)},
                       {"engineRunning", drive->isEngineRunning},
-                      {"fuelPopUpCalled", drive->IsFuelPopUpCoCalled},
                       {"timeScale", engine.Time().TimeScale}};
-  if (const VehicleCamera* camera = VehicleSceneManager::ActiveCamera(engine)) j["cameraMode"] = ModeName(camera->Mode());
-  if (const VehicleController* truck = drive->Truck()) {
+  if (const auto* play = dynamic_cast<const PlayController*>(drive)) {
+    j["fuelColor"] = Colour(play->FuelImage);
+    j["fuelPopUpCalled"] = play->IsFuelPopUpCoCalled;
+  }
+  if (const VehicleCamera* camera = VehicleSceneManager::ActiveCamera(engine)) {
+    j["cameraMode"] = ModeName(camera->Mode());
+    if (const Camera* view = camera->CameraComponent()) j["nearClip"] = view->NearClip;
+  }
+  if (const VehicleController* truck = drive->CockpitTruck()) {
     nlohmann::json t = {{"kmh", truck->Speed()},
                         {"topSpeed", truck->TopSpeed()},
                         {"indicator", truck->IndicatorMode()},
@@ -107,9 +114,10 @@ void RegisterCockpitAutomation(AutomationDriver& driver) {
         if (!kmh) return CommandResult::Failure("KMH must be a number from -200 to 200, not \"" + args[0] + "\"");
         const auto seconds = args.size() > 1 ? Number(args[1], 0.0, 86400.0) : std::optional<double>(0.1);
         if (!seconds) return CommandResult::Failure("SECONDS must be a number from 0 to 86400, not \"" + args[1] + "\"");
-        const PlayController* drive = engine.FindObjectOfType<PlayController>();
-        VehicleController* truck = drive ? drive->Truck() : nullptr;
-        if (!truck || !truck->Body()) return CommandResult::Failure("no drive truck: load \"PlayMode\" and wait for the truck");
+        const Cockpit* drive = engine.FindObjectOfType<Cockpit>();
+        VehicleController* truck = drive ? drive->CockpitTruck() : nullptr;
+        if (!truck || !truck->Body())
+          return CommandResult::Failure("no drive truck: load \"PlayMode\" (or \"PlayTutorial\") and wait for the truck");
         const ComponentHandle<VehicleController> handle = truck->HandleAs<VehicleController>();
         const double until = engine.Time().RealTime + *seconds;
         driver.RunUntil(

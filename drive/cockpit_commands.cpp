@@ -1,5 +1,5 @@
-// The cab's buttons: the cockpit rows of OnBtnClick and the operations bound to cockpit
-// buttons. Rows that click do so before anything else; the horn, the weather report, the
+// The cab's buttons: the rows of OnBtnClick both cockpits share and the operations bound to
+// cockpit buttons. Rows that click do so before anything else; the horn, the weather report, the
 // belt and the pause make their own sounds instead.
 #include <algorithm>
 #include <any>
@@ -10,6 +10,7 @@
 #include "ads/feedback_more_games_generic_share_manager.h"
 #include "core/audio_controller.h"
 #include "drive/mini_map_follower.h"
+#include "drive/cockpit.h"
 #include "drive/play_controller.h"
 #include "drive/truck_player.h"
 #include "platform/audio/audio_source.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/scene_object.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/render/render_components.h"
 #include "platform/sky/sky_system.h"
 #include "platform/tween/tweens.h"
 #include "platform/vehicle/vehicle_camera.h"
@@ -29,7 +31,6 @@
 namespace dm {
 namespace {
 
-constexpr float LimiterStepKmh = 3.0f;
 constexpr double WeatherPopUpDelay = 2.0;  // game seconds after the spoken clip starts
 constexpr float Camera360FadeSeconds = 3.0f;
 const glm::vec4 Red{1.0f, 0.0f, 0.0f, 1.0f};
@@ -74,25 +75,20 @@ bool IsSourcePlaying(ComponentHandle<AudioSource> source) {
   return s && s->IsPlaying();
 }
 
-float PlayController::ControlsAlpha() const {
+float Cockpit::ControlsAlpha() const {
   PreferenceStore& prefs = PreferenceStore::Current();
   return prefs.HasKey("Transparency") ? std::clamp(prefs.GetFloat("Transparency"), 0.0f, 1.0f) : 1.0f;
 }
 
-void PlayController::DefineCockpitSequences() {
+Cockpit::Cockpit() {
   DefineSequence("ReverseLightCo", [this](const std::any&) { return ReverseLightCo(); });
   DefineSequence("ApplyBreakCo", [this](const std::any&) { return ApplyBreakCo(); });
   DefineSequence("FastenSeatBeltCo", [this](const std::any&) { return FastenSeatBeltCo(); });
   DefineSequence("SeatBeltBlinking", [this](const std::any&) { return SeatBeltBlinking(); });
-  DefineSequence("PauseCo", [this](const std::any&) { return PauseCo(); });
-  DefineSequence("FuelWarningCo", [this](const std::any&) { return FuelWarningCo(); });
-  DefineSequence("FuelPopUpCo", [this](const std::any&) { return FuelPopUpCo(); });
-  DefineSequence("FuelRefilledOrNotCo", [this](const std::any&) { return FuelRefilledOrNotCo(); });
   DefineOperation("WeatherPopUpF", [this] { WeatherPopUpF(); });
 }
 
-// The drive's first frame: every cab control as a new drive finds it.
-void PlayController::StartCockpit() {
+void Cockpit::StartCockpit() {
   const float alpha = ControlsAlpha();
   Tint(DriveText, {Red.r, Red.g, Red.b, alpha});
   Tint(ReverseText, {1.0f, 1.0f, 1.0f, alpha});
@@ -103,22 +99,15 @@ void PlayController::StartCockpit() {
   ShowObject(SideMirrorLeft, false);
   ShowObject(SideMirrorRight, false);
   ShowObject(SpeedChangeHolder, false);
-  ShowObject(MiniMapBig, false);
   ShowObject(WeatherPopUp, false);
-  ShowObject(FuelPopUp, false);
-  ShowObject(FuelRefilledOrNot, false);
   ShowObject(EngineOn, false);
   ShowObject(EngineOff, true);
   ShowObject(EngineArrowIndicator, false);
   Tint(SeatbeltImage, {1.0f, 1.0f, 1.0f, alpha});
 }
 
-bool PlayController::CockpitCommand(const std::string& btnname) {
-  if (btnname == "OnPause") {
-    StartSequence("PauseCo");
-  } else if (btnname == "OnResume") {
-    OnResume();
-  } else if (btnname == "Horn") {
+bool Cockpit::CockpitCommand(const std::string& btnname) {
+  if (btnname == "Horn") {
     SoundHorn();
   } else if (btnname == "Weather") {
     Weather();
@@ -144,57 +133,41 @@ bool PlayController::CockpitCommand(const std::string& btnname) {
     NextCamera();
   } else if (btnname == "SpeedChangeHolder") {
     ToggleSpeedChangeHolder();
-  } else if (btnname == "MiniMapBig") {
-    PlayClick();
-    ShowObject(MiniMapBig, !IsShown(MiniMapBig));
-  } else if (btnname == "Feedback") {
-    PlayClick();
-    FeedbackMoreGamesGenericShareManager::Instance()->OpenFeedback();
-  } else if (btnname == "requestmorejobitems") {
-    PlayClick();
-    UrlOpener::Open(FeedbackMoreGamesGenericShareManager::Instance()->JobItemsRequestMailLink());
   } else {
-    return FuelCommand(btnname);
+    return false;
   }
   return true;
 }
 
 // ---------------------------------------------------------------- engine
 
-void PlayController::ToggleEngine() {
+void Cockpit::ToggleEngine() {
   PlayClick();
-  if (VehicleController* truck = Truck()) truck->ToggleEngine();
+  if (VehicleController* truck = CockpitTruck()) truck->ToggleEngine();
 }
 
-void PlayController::OnEngineStarted(VehicleController&) {
+void Cockpit::OnEngineStarted(VehicleController&) {
   ShowObject(EngineArrowIndicator, false);
   ShowObject(EngineOff, false);
   ShowObject(EngineOn, true);
   isEngineRunning = true;
 }
 
-void PlayController::OnEngineKilled(VehicleController&) {
+void Cockpit::OnEngineKilled(VehicleController&) {
   ShowObject(EngineOff, true);
   ShowObject(EngineOn, false);
   isEngineRunning = false;
 }
 
-void PlayController::OnGasPressedCheckIsEngineStart() {
-  if (isEngineRunning && IsShown(FuelPopUp)) ShowObject(FuelPopUp, false);
-  const VehicleController* truck = Truck();
-  if (!isEngineRunning && truck && truck->FuelLevel() != 0.0f && !IsShown(EngineArrowIndicator))
-    ShowObject(EngineArrowIndicator, true);
-}
-
 // ---------------------------------------------------------------- gear
 
-void PlayController::ChooseGear(bool reverse) {
+void Cockpit::ChooseGear(bool reverse) {
   PlayClick();
   const float alpha = ControlsAlpha();
   const glm::vec4 red{Red.r, Red.g, Red.b, alpha}, white{1.0f, 1.0f, 1.0f, alpha};
   Tint(DriveText, reverse ? white : red);
   Tint(ReverseText, reverse ? red : white);
-  VehicleController* truck = Truck();
+  VehicleController* truck = CockpitTruck();
   Text* label = ReverseText.Get();
   AudioSource* beeper = label ? label->Object().GetComponent<AudioSource>() : nullptr;
   if (reverse) {
@@ -215,39 +188,42 @@ void PlayController::ChooseGear(bool reverse) {
   }
   if (beeper) beeper->Stop();
   StopSequence("ReverseLightCo");
-  if (truck) ShowObject(truck->ReverseLightHolder, false);
+  if (truck && Rules.SwitchesTruckLamps) ShowObject(truck->ReverseLightHolder, false);
 }
 
-Sequence PlayController::ReverseLightCo() {
+// Without the truck's lamps (the tutorial) it only keeps time until the gear changes.
+Sequence Cockpit::ReverseLightCo() {
   for (;;) {
-    if (VehicleController* truck = Truck()) ShowObject(truck->ReverseLightHolder, true);
+    if (VehicleController* truck = CockpitTruck(); truck && Rules.SwitchesTruckLamps)
+      ShowObject(truck->ReverseLightHolder, true);
     co_await WaitSeconds(0.5);
-    if (VehicleController* truck = Truck()) ShowObject(truck->ReverseLightHolder, false);
+    if (VehicleController* truck = CockpitTruck(); truck && Rules.SwitchesTruckLamps)
+      ShowObject(truck->ReverseLightHolder, false);
     co_await WaitSeconds(0.5);
   }
 }
 
 // ---------------------------------------------------------------- lights, indicators, horn
 
-void PlayController::NextLightState() {
+void Cockpit::NextLightState() {
   PlayClick();
   const std::string next = LightState == "Off" ? "LowBeam" : LightState == "LowBeam" ? "HighBeam" : "Off";
   LightState = next;
   ShowObject(LightOff, next == "Off");
   ShowObject(LightLowBeam, next == "LowBeam");
   ShowObject(LightHighBeam, next == "HighBeam");
-  if (VehicleController* truck = Truck()) {
+  if (VehicleController* truck = CockpitTruck(); truck && Rules.SwitchesTruckLamps) {
     ShowObject(truck->LowHeadLightHodler, next == "LowBeam");
     ShowObject(truck->HighHeadLightHodler, next == "HighBeam");
   }
 }
 
-void PlayController::ToggleIndicator(int mode) {
+void Cockpit::ToggleIndicator(int mode) {
   PlayClick();
-  if (VehicleController* truck = Truck()) truck->SetIndicatorMode(truck->IndicatorMode() != mode ? mode : 0);
+  if (VehicleController* truck = CockpitTruck()) truck->SetIndicatorMode(truck->IndicatorMode() != mode ? mode : 0);
 }
 
-void PlayController::SoundHorn() {
+void Cockpit::SoundHorn() {
   AudioSource* horn = HornAudioSource.Get();
   if (!horn || HornClips.empty() || horn->IsPlaying()) return;
   const std::string& name = HornClips[std::uniform_int_distribution<std::size_t>(0, HornClips.size() - 1)(random_)];
@@ -258,9 +234,9 @@ void PlayController::SoundHorn() {
 
 // ---------------------------------------------------------------- mirrors, camera views
 
-void PlayController::NextSideMirrorState() {
+void Cockpit::NextSideMirrorState() {
   PlayClick();
-  TruckPlayer* player = TruckPlayerOf(Truck());
+  TruckPlayer* player = Rules.SwitchesTruckLamps ? TruckPlayerOf(CockpitTruck()) : nullptr;
   const auto show = [&](bool left, std::optional<bool> right) {
     ShowObject(SideMirrorLeft, left);
     if (player) ShowObject(player->SideMirrorLeft, left);
@@ -283,79 +259,87 @@ void PlayController::NextSideMirrorState() {
   }
 }
 
-void PlayController::NextCamera() {
+void Cockpit::NextCamera() {
   PlayClick();
   const std::int32_t n = CameraNumber;
   CameraNumber = n + 1;
   VehicleCamera* camera = VehicleSceneManager::ActiveCamera(GetEngine());
-  TruckPlayer* player = TruckPlayerOf(Truck());
   if (n == 1) {
     if (Text* icon = Camera360.Get()) {
       Tweens::Kill(*icon);
       icon->Object().SetActive(false);
     }
     if (camera) camera->SetCameraMode(VehicleCameraMode::FirstPerson);
+    SetNearClip();
   } else if (n == 2) {
     if (camera) camera->SetCameraMode(VehicleCameraMode::Wheel);
-    if (player) player->SetFixedCameraPos(3);
+    SetNearClip();
+    SetFixedCameraPos(3);
   } else if (n >= 3 && n <= 6) {
-    if (player) player->SetFixedCameraPos(n + 1);
+    SetFixedCameraPos(n + 1);
   } else {
     CameraNumber = 1;
     if (camera) camera->SetCameraMode(VehicleCameraMode::ThirdPerson);
+    SetNearClip();
     ShowCamera360Hint();
   }
   WriteText(CameraNumberText, std::to_string(CameraNumber) + "/7");
 }
 
-void PlayController::ShowCamera360Hint() {
+void Cockpit::SetFixedCameraPos(int number) {
+  if (TruckPlayer* player = TruckPlayerOf(CockpitTruck())) player->SetFixedCameraPos(number);
+}
+
+void Cockpit::SetNearClip() {
+  if (!Rules.NearClipOnViews) return;
+  if (VehicleCamera* camera = VehicleSceneManager::ActiveCamera(GetEngine()))
+    if (Camera* view = camera->CameraComponent()) view->NearClip = ViewNearClip;
+}
+
+void Cockpit::ShowCamera360Hint() {
   Text* icon = Camera360.Get();
   if (!icon) return;
   Tweens::Kill(*icon);
   icon->Object().SetActive(true);
   icon->Color = White;
-  Tweens::Color(*icon, {1.0f, 1.0f, 1.0f, 0.0f}, Camera360FadeSeconds).OnComplete([handle = HandleAs<PlayController>()] {
-    if (PlayController* drive = handle.Get()) drive->OffCamera360icon();
+  Tweens::Color(*icon, {1.0f, 1.0f, 1.0f, 0.0f}, Camera360FadeSeconds).OnComplete([handle = HandleAs<Cockpit>()] {
+    if (Cockpit* cab = handle.Get()) cab->OffCamera360icon();
   });
 }
 
-void PlayController::OffCamera360icon() {
+void Cockpit::OffCamera360icon() {
   if (Text* icon = Camera360.Get()) icon->Object().SetActive(false);
 }
 
 // ---------------------------------------------------------------- limiter, map, weather
 
-void PlayController::ToggleSpeedChangeHolder() {
+void Cockpit::ToggleSpeedChangeHolder() {
   PlayClick();
-  WriteText(TruckMaxSpeedText, TopSpeedText(Truck()));
+  WriteText(TruckMaxSpeedText, TopSpeedText(CockpitTruck()));
   const bool open = IsShown(SpeedChangeHolder);
   ShowObject(SpeedChangeHolder, !open);
   Tint(SpeedIcon, open ? White : Grey);
   Tint(SpeedText, open ? White : Grey);
 }
 
-void PlayController::ChangeTruckSpeed(int value) {
+void Cockpit::ChangeTruckSpeed(int value) {
   PlayClick();
   MaxSpeedStep += value;
-  VehicleController* truck = Truck();
-  if (truck && MaxSpeedStep >= 1 && MaxSpeedStep <= 3)
-    truck->SetTopSpeed(truck->TopSpeed() + (value == 1 ? LimiterStepKmh : -LimiterStepKmh));
-  if (MaxSpeedStep > 3) MaxSpeedStep = 4;
+  VehicleController* truck = CockpitTruck();
+  if (truck && MaxSpeedStep >= 1 && MaxSpeedStep <= Rules.LimiterSteps)
+    truck->SetTopSpeed(truck->TopSpeed() + (value == 1 ? Rules.LimiterStepKmh : -Rules.LimiterStepKmh));
+  if (MaxSpeedStep > Rules.LimiterSteps) MaxSpeedStep = Rules.LimiterSteps + 1;
   if (MaxSpeedStep <= 0) MaxSpeedStep = 0;
   WriteText(TruckMaxSpeedText, TopSpeedText(truck));
 }
 
-void PlayController::MiniMapNearOrFarSwitch() {
-  if (MiniMapFollower* map = MiniMap.Get()) map->SetMiniMapPos();
-}
-
-std::string PlayController::WeatherClipName() const {
+std::string Cockpit::WeatherClipName() const {
   const SkySystem& sky = SkySystem::Instance();
   const std::string name = WeatherReportClipName(sky.CurrentWeatherPreset().Name, sky.TimeOfDay());
   return SoundLibrary::Has(name) ? name : WeatherMale;
 }
 
-void PlayController::Weather() {
+void Cockpit::Weather() {
   if (AudioSource* voice = WeatherAudioSource.Get(); voice && !voice->IsPlaying()) {
     const std::string name = WeatherClipName();
     if (SoundLibrary::Has(name)) {
@@ -366,9 +350,9 @@ void PlayController::Weather() {
   Invoke("WeatherPopUpF", WeatherPopUpDelay);
 }
 
-void PlayController::WeatherPopUpF() { ShowObject(WeatherPopUp, true); }
+void Cockpit::WeatherPopUpF() { ShowObject(WeatherPopUp, true); }
 
-void PlayController::CloseWeatherPopUp() {
+void Cockpit::CloseWeatherPopUp() {
   PlayClick();
   ShowObject(WeatherPopUp, false);
 }

@@ -1,9 +1,10 @@
 // The cockpit's per-frame rules while a truck exists: the indicator tick (one tick at the
-// start of each lit half-second), the empty-tank watch and the speed readout. The gauges'
+// start of each lit half-second), the dashboard's lamps and the speed readout (the drive adds
+// its empty-tank watch). The gauges'
 // values are the truck's own work (Gauges()).
 #include <cmath>
 
-#include "drive/play_controller.h"
+#include "drive/cockpit.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/scene_object.h"
@@ -12,17 +13,14 @@
 
 namespace dm {
 
-void PlayController::OnFrame() {
-  VehicleController* truck = Truck();
-  if (!truck) return;
-  TickIndicator(*truck);
-  WatchEmptyTank(*truck);
-  UpdateDashboard(*truck);
+void Cockpit::CockpitFrame(VehicleController& truck) {
+  TickIndicator(truck);
+  UpdateDashboard(truck);
 }
 
-VehicleGauges PlayController::Gauges() { return {EngineRPMSlider, GearSlider, FuelSlider}; }
+VehicleGauges Cockpit::Gauges() { return {EngineRPMSlider, GearSlider, FuelSlider}; }
 
-void PlayController::TickIndicator(VehicleController& truck) {
+void Cockpit::TickIndicator(VehicleController& truck) {
   AudioSource* tick = IndicatorAudioSource.Get();
   if (truck.IndicatorMode() == 0) {
     truck.SetIndicatorTimer(0.0f);
@@ -58,7 +56,7 @@ void ColourFill(ComponentHandle<Slider> gauge, glm::vec4 normal, glm::vec4 warni
 
 }  // namespace
 
-void PlayController::UpdateDashboard(const VehicleController& truck) {
+void Cockpit::UpdateDashboard(const VehicleController& truck) {
   // The arrows light while the truck's lamps do, so the button shows what the truck shows.
   const int mode = truck.IndicatorMode();
   const bool lit = mode != 0 && truck.IndicatorTimer() < 0.5f;

@@ -1,6 +1,8 @@
-// The hand brake: pressing it lights the brake lamps and ramps the truck's drag up over one
-// frame (0.55, then 1.05); letting go drops the drag to the dry road's and lets the air out.
+// The hand brake: pressing it lights the brake lamps (where the cab switches the truck's) and
+// ramps the truck's drag up by the rules' step a frame; letting go drops the drag to the dry
+// road's and lets the air out.
 // The drag is the one the mud and water zones set too; whichever is set last wins.
+#include "drive/cockpit.h"
 #include "drive/play_controller.h"
 #include "drive/truck_player.h"
 #include "platform/physics/rigidbody.h"
@@ -10,8 +12,6 @@ namespace dm {
 namespace {
 
 constexpr float SilentBelowKmh = 2.0f;
-constexpr float FirstDrag = 0.55f;
-constexpr float HeldDrag = 1.05f;
 
 void SetDrag(VehicleController* truck, float drag) {
   if (Rigidbody* body = truck ? truck->Body() : nullptr) body->SetDrag(drag);
@@ -19,24 +19,31 @@ void SetDrag(VehicleController* truck, float drag) {
 
 }  // namespace
 
-void PlayController::OnHandBrakeDown() {
-  VehicleController* truck = Truck();
+void Cockpit::OnHandBrakeDown() {
+  VehicleController* truck = CockpitTruck();
   if (truck && truck->Speed() >= SilentBelowKmh) PlayClipOn(TruckBrakeAudioSource, HandBrakeClip);
   StartSequence("ApplyBreakCo");
-  if (truck) ShowObject(truck->BrakeLightHolder, true);
+  if (truck && Rules.SwitchesTruckLamps) ShowObject(truck->BrakeLightHolder, true);
 }
 
-Sequence PlayController::ApplyBreakCo() {
-  SetDrag(Truck(), FirstDrag);
-  co_await WaitSeconds(0.0001);
-  SetDrag(Truck(), HeldDrag);
+// From the dry road's drag up by the rules' step each frame until it reaches 1: the drive's
+// step of 0.5 bites at once (0.55, then 1.05), the tutorial's 0.011 over 87 frames.
+Sequence Cockpit::ApplyBreakCo() {
+  float drag = TruckPlayer::DryDrag;
+  const float step = Rules.HandBrakeDragStep > 0.0f ? Rules.HandBrakeDragStep : 1.0f;
+  for (;;) {
+    drag += step;
+    SetDrag(CockpitTruck(), drag);
+    if (drag >= 1.0f) co_return;
+    co_await WaitSeconds(0.0001);
+  }
 }
 
-void PlayController::OnHandBrakeUp() {
+void Cockpit::OnHandBrakeUp() {
   StopSequence("ApplyBreakCo");
-  VehicleController* truck = Truck();
+  VehicleController* truck = CockpitTruck();
   SetDrag(truck, TruckPlayer::DryDrag);
-  if (truck) ShowObject(truck->BrakeLightHolder, false);
+  if (truck && Rules.SwitchesTruckLamps) ShowObject(truck->BrakeLightHolder, false);
   PlayClipOn(TruckBrakeAudioSource, HandBrakePressureClip);
 }
 

@@ -2,7 +2,7 @@
 // the belt open) and calls StartSeatBeltWarning above 10 km/h and StopSeatBeltWarning at 10
 // km/h or less; the chime repeats every 4 s and the icon blinks red and white until then.
 // Once fastened, the belt stays so for the drive.
-#include "drive/play_controller.h"
+#include "drive/cockpit.h"
 #include "platform/engine/graphic.h"
 
 namespace dm {
@@ -13,31 +13,31 @@ constexpr double BlinkSeconds = 0.5;
 
 }  // namespace
 
-void PlayController::TintSeatBelt(glm::vec4 color) {
+void Cockpit::TintSeatBelt(glm::vec4 color) {
   if (Text* icon = SeatbeltImage.Get()) icon->Color = {color.r, color.g, color.b, ControlsAlpha()};
 }
 
-void PlayController::StartSeatBeltWarning() {
+void Cockpit::StartSeatBeltWarning() {
   IsCheckingSeatBelt = true;
   StartSequence("FastenSeatBeltCo");
   StartSequence("SeatBeltBlinking");
 }
 
-void PlayController::StopSeatBeltWarning() {
+void Cockpit::StopSeatBeltWarning() {
   IsCheckingSeatBelt = false;
   StopSequence("FastenSeatBeltCo");
   StopSequence("SeatBeltBlinking");
   TintSeatBelt({1.0f, 0.0f, 0.0f, 1.0f});
 }
 
-Sequence PlayController::FastenSeatBeltCo() {
+Sequence Cockpit::FastenSeatBeltCo() {
   for (;;) {
     PlayClipOn(SeatBeltAudioSource, SeatBeltWarning);
     co_await WaitRealSeconds(ChimeEverySeconds);
   }
 }
 
-Sequence PlayController::SeatBeltBlinking() {
+Sequence Cockpit::SeatBeltBlinking() {
   for (;;) {
     TintSeatBelt({1.0f, 0.0f, 0.0f, 1.0f});
     co_await WaitRealSeconds(BlinkSeconds);
@@ -46,7 +46,7 @@ Sequence PlayController::SeatBeltBlinking() {
   }
 }
 
-void PlayController::SeatBelt() {
+void Cockpit::SeatBelt() {
   IsSeatBeltFastened = true;
   IsCheckingSeatBelt = false;
   StopSequence("FastenSeatBeltCo");

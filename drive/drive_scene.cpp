@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "drive/cargo_models.h"
+#include "drive/cockpit_panel.h"
 #include "drive/cockpit_scene_types.h"
 #include "drive/controls/drive_commands.h"
 #include "drive/controls/on_pressed.h"
@@ -112,6 +113,7 @@ void DefinePlayController(SceneTypes& types) {
       .Operation("SetVehicleControl", &PlayController::SetVehicleControl)
       .Operation("SetControlBtnsPositions", &PlayController::SetControlBtnsPositions);
   DefineCockpitFields(d);
+  DefineDriveCockpitFields(d);
 }
 
 void DefineControls(SceneTypes& types) {
@@ -181,6 +183,12 @@ void RegisterPlayModeSceneTypes() {
     DefinePlayController(types);
     DefineControls(types);
     DefineWeatherReportType(types);
+    types.Define<CockpitPanel>("CockpitPanel")
+        .Operation("OnBtnClick", &CockpitPanel::OnBtnClick)
+        .Operation("ChangeTruckSpeed", &CockpitPanel::ChangeTruckSpeed)
+        .Operation("CloseWeatherPopUp", &CockpitPanel::CloseWeatherPopUp)
+        .Operation("OnHandBrakeDown", &CockpitPanel::OnHandBrakeDown)
+        .Operation("OnHandBrakeUp", &CockpitPanel::OnHandBrakeUp);
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
         .Field("JobReward", &JobDetail::JobReward);

@@ -58,7 +58,7 @@ PlayController::PlayController() {
   DefineSequence("StartingCo", [this](const std::any&) { return StartingCo(); });
   DefineSequence("OnJobCompleteCo", [this](const std::any&) { return OnJobCompleteCo(); });
   DefineSequence("OnGameOver", [this](const std::any&) { return OnGameOverCo(); });
-  DefineCockpitSequences();
+  DefineDriveCockpitSequences();
 }
 
 void PlayController::ResetJobCards() {
@@ -88,7 +88,7 @@ void PlayController::OnCreate() {
 void PlayController::OnFirstFrame() {
   GameController::Instance()->IsGameOver = false;
   WriteText(LoadingText, "LOADING JOB");
-  StartCockpit();
+  StartDriveCockpit();
 }
 
 void PlayController::SetLoadingBar(float value) {
@@ -264,7 +264,7 @@ void PlayController::OnBtnClick(const std::string& btnname) {
   } else if (btnname == "Tough") {
     GameOverMode("Tough");
   } else {
-    CockpitCommand(btnname);
+    DriveCockpitCommand(btnname);
   }
 }
 

@@ -71,21 +71,27 @@ void TruckPlayer::ShowSideMirrors(bool left, bool right) {
   if (SceneObject* mirror = SideMirrorRight.Get()) mirror->SetActive(right);
 }
 
-void TruckPlayer::SetFixedCameraPos(int number) {
+void SetFixedCameraPos(const FixedCameraAnchors& anchors, int number) {
   ObjectHandle anchor;
   switch (number) {
-    case 3: anchor = OldWheelcamPos; break;
-    case 4: anchor = FrontCameraPosition; break;
-    case 5: anchor = RightSideCameraPoition; break;
-    case 6: anchor = LeftSideCameraPosition; break;
-    case 7: anchor = TopCameraPosition; break;
+    case 3: anchor = anchors.OldWheelcamPos; break;
+    case 4: anchor = anchors.FrontCameraPosition; break;
+    case 5: anchor = anchors.RightSideCameraPoition; break;
+    case 6: anchor = anchors.LeftSideCameraPosition; break;
+    case 7: anchor = anchors.TopCameraPosition; break;
     default: return;
   }
   SceneObject* from = anchor.Get();
-  SceneObject* mount = WheelCameraPosition.Get();
+  SceneObject* mount = anchors.WheelCameraPosition.Get();
   if (!from || !mount) return;
   mount->GetTransform().SetLocalPosition(from->GetTransform().LocalPosition());
   mount->GetTransform().SetLocalRotation(from->GetTransform().LocalRotation());
+}
+
+void TruckPlayer::SetFixedCameraPos(int number) {
+  dm::SetFixedCameraPos({OldWheelcamPos, WheelCameraPosition, TopCameraPosition, LeftSideCameraPosition,
+                         RightSideCameraPoition, FrontCameraPosition},
+                        number);
 }
 
 }  // namespace dm

@@ -10,6 +10,15 @@ namespace dm {
 class PlayController;
 class VehicleController;
 
+// The anchors of the fixed camera views and the wheel camera's mount that moves onto them.
+struct FixedCameraAnchors {
+  ObjectHandle OldWheelcamPos, WheelCameraPosition;
+  ObjectHandle TopCameraPosition, LeftSideCameraPosition, RightSideCameraPoition, FrontCameraPosition;
+};
+// Views 3 to 7: the mount takes the local position and rotation of the view's anchor (3 the
+// wheel's own, 4 front, 5 right side, 6 left side, 7 top); other numbers change nothing.
+void SetFixedCameraPos(const FixedCameraAnchors& anchors, int number);
+
 class TruckPlayer final : public Component {
  public:
   static constexpr float MudDrag = 2.0f;

@@ -475,6 +475,33 @@ void AutomationDriver::RegisterBuiltins() {
   textCheck("expect-text", false);
   textCheck("expect-text-contains", true);
 
+  // A text against a value the script cannot know in advance (the gold after a delivery with
+  // its random bonus): the number or string at POINTER of `print QUERY ARGS`, as the text.
+  RegisterCommand("expect-text-json", "expect-text-json PATH QUERY [ARGS...] POINTER", [this](const Arguments& args,
+                                                                                             std::ostream&) {
+    std::string error;
+    SceneObject* object = FindPath(args[0], &error);
+    if (!object) return CommandResult::Failure(error);
+    const Text* text = object->GetComponent<Text>();
+    if (!text) return CommandResult::Failure("\"" + args[0] + "\" has no text");
+    auto it = queries_.find(args[1]);
+    if (it == queries_.end()) return CommandResult::Failure("no query \"" + args[1] + "\"");
+    const nlohmann::json value = it->second(Arguments(args.begin() + 2, args.end() - 1));
+    nlohmann::json::json_pointer pointer;
+    try {
+      pointer = nlohmann::json::json_pointer(args.back());
+    } catch (const std::exception& e) {
+      return CommandResult::Failure(std::string("bad JSON pointer: ") + e.what());
+    }
+    if (!value.contains(pointer)) return CommandResult::Failure(args.back() + " is missing in " + DumpText(value));
+    const nlohmann::json& wanted = value[pointer];
+    const std::string expected = wanted.is_string() ? wanted.get<std::string>() : wanted.dump();
+    if (text->Content != expected)
+      return CommandResult::Failure("expected text " + DumpText(expected) + " (" + args[1] + " " + args.back() + "), got " +
+                                    DumpText(text->Content));
+    return CommandResult::Success();
+  });
+
   RegisterCommand("expect-interactable", "expect-interactable PATH true|false", [this](const Arguments& args, std::ostream&) {
     std::string error;
     SceneObject* object = FindPath(args[0], &error);
@@ -549,6 +576,12 @@ void AutomationDriver::RegisterBuiltins() {
   waitCommand("wait-active", "PATH", [this](const std::string& path) {
     SceneObject* o = engine_.Find(path);
     return o && o->ActiveInHierarchy();
+  });
+  // A panel going away (a loading panel over the buttons a script presses next); an object
+  // that is gone counts as inactive.
+  waitCommand("wait-inactive", "PATH", [this](const std::string& path) {
+    SceneObject* o = engine_.Find(path);
+    return !o || !o->ActiveInHierarchy();
   });
 }
 

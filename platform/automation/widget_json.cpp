@@ -35,7 +35,7 @@ nlohmann::json ObjectToJson(const SceneObject& object, int depth) {
                        {"sizeDelta", Vec(rect->SizeDelta)}, {"screenMin", Vec(r.Min)},
                        {"screenSize", Vec(r.Size)}};
   }
-  if (const auto* canvas = object.GetComponent<Canvas>()) widgets["canvas"] = {{"sortOrder", canvas->SortOrder}};
+  if (const auto* canvas = object.GetComponent<Canvas>()) widgets["canvas"] = {{"sortOrder", canvas->SortOrder}, {"overrideSorting", canvas->OverrideSorting}};
   if (const auto* text = object.GetComponent<Text>())
     widgets["text"] = {{"text", text->Content}, {"color", Vec(text->Color)}, {"fontSize", text->FontSize},
                        {"enabled", text->Enabled()}};

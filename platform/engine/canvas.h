@@ -3,6 +3,10 @@
 // resolution is scaled to the window (matching height, so landscape phones and desktop
 // windows keep the same vertical layout; a window narrower than the reference shape matches
 // its width instead and the canvas grows taller).
+//
+// A canvas on an object inside another interface tree is part of that tree's layout; with
+// OverrideSorting on, its subtree is drawn (and hit) as a layer of its own at SortOrder among
+// the root canvases, above everything of a lower order, while staying where its parents put it.
 #include <glm/glm.hpp>
 
 #include "platform/engine/component.h"
@@ -15,6 +19,7 @@ class Canvas : public Component {
   static constexpr float DefaultReferenceHeight = 720.0f;
 
   int SortOrder = 0;
+  bool OverrideSorting = false;  // only for a canvas inside another interface tree
   glm::vec2 ReferenceResolution{DefaultReferenceWidth, DefaultReferenceHeight};
 
   // The canvas's extent in its own units: the reference height (or, in a window narrower

@@ -33,10 +33,12 @@ void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
   parts_.clear();
   canvases_.clear();
   found_.clear();
+  layers_.clear();
   if (framebufferSize.x <= 0 || framebufferSize.y <= 0) return;
 
   for (SceneObject* root : engine.RootObjects()) FindCanvases(*root, false);
   std::stable_sort(found_.begin(), found_.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+  nextSequence_ = 0;
 
   const glm::vec2 fb(framebufferSize);
   for (Canvas* canvas : found_) {
@@ -52,9 +54,27 @@ void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
     const int canvasIndex = static_cast<int>(canvases_.size());
     canvases_.push_back(entry);
     // Canvas units are y up from the lower left; pixels are y down from the top left.
-    AddSubtree(canvas->Object(), -1, {0.0f, 0.0f}, entry.Size, {entry.Scale, -entry.Scale}, {0.0f, fb.y}, canvasIndex);
+    layers_.push_back({canvas->SortOrder, nextSequence_++, &canvas->Object(), -1, {0.0f, 0.0f}, entry.Size,
+                       {entry.Scale, -entry.Scale}, {0.0f, fb.y}, canvasIndex});
+  }
+  // Lowest order first; laying one out may add nested layers, which then wait their turn.
+  const auto before = [](const Layer& x, const Layer& y) {
+    return x.SortOrder != y.SortOrder ? x.SortOrder < y.SortOrder : x.Sequence < y.Sequence;
+  };
+  while (!layers_.empty()) {
+    const auto next = std::min_element(layers_.begin(), layers_.end(), before);
+    const Layer layer = *next;
+    layers_.erase(next);
+    AddSubtree(*layer.Object, layer.Parent, layer.ParentMin, layer.ParentSize, layer.A, layer.B, layer.CanvasIndex);
   }
 }
+
+namespace {
+const Canvas* OverridingCanvas(const SceneObject& object) {
+  const auto* canvas = object.GetComponent<Canvas>();
+  return canvas && canvas->OverrideSorting && canvas->IsActiveAndEnabled() ? canvas : nullptr;
+}
+}  // namespace
 
 // a and b map the parent's canvas units to pixels (pixel = a * unit + b, per axis).
 void UiLayout::AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, glm::vec2 parentSize, glm::vec2 a,
@@ -122,8 +142,16 @@ void UiLayout::AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, 
   }
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back(node);
-  for (std::size_t i = 0; i < object.ChildCount(); ++i)
-    if (SceneObject* child = object.GetChild(i)) AddSubtree(*child, index, min, size, a, b, canvasIndex);
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+    SceneObject* child = object.GetChild(i);
+    if (!child) continue;
+    if (const Canvas* own = OverridingCanvas(*child)) {
+      if (child->ActiveSelf() && !child->IsDestroyPending())
+        layers_.push_back({own->SortOrder, nextSequence_++, child, index, min, size, a, b, canvasIndex});
+      continue;
+    }
+    AddSubtree(*child, index, min, size, a, b, canvasIndex);
+  }
 }
 
 int UiLayout::IndexOf(const SceneObject* object) const {

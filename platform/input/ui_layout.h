@@ -58,7 +58,9 @@ struct UiCanvasLayout {
 class UiLayout {
  public:
   // Active objects only, canvases in sort order (equal orders keep scene order), each canvas's
-  // objects parents first and siblings in order: the draw order.
+  // objects parents first and siblings in order: the draw order. A nested canvas with
+  // OverrideSorting is a layer of its own in that order (after root canvases of its order);
+  // its parent still comes before it, so parent indices always point backwards.
   void Build(Engine& engine, glm::ivec2 framebufferSize);
 
   const std::vector<UiNode>& Nodes() const { return nodes_; }
@@ -77,7 +79,20 @@ class UiLayout {
   void AddSubtree(SceneObject& object, int parent, glm::vec2 parentMin, glm::vec2 parentSize, glm::vec2 a, glm::vec2 b,
                   int canvasIndex);
 
+  // A subtree waiting for its turn in the draw order: a root canvas, or a nested canvas with
+  // OverrideSorting, placed in its parent's frame.
+  struct Layer {
+    int SortOrder = 0;
+    int Sequence = 0;
+    SceneObject* Object = nullptr;
+    int Parent = -1;
+    glm::vec2 ParentMin{0.0f}, ParentSize{0.0f}, A{1.0f}, B{0.0f};
+    int CanvasIndex = 0;
+  };
+
   std::vector<Canvas*> found_;
+  std::vector<Layer> layers_;
+  int nextSequence_ = 0;
   std::vector<UiNode> nodes_;
   std::vector<UiPart> parts_;
   std::vector<UiCanvasLayout> canvases_;

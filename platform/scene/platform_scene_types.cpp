@@ -34,7 +34,10 @@ void RegisterWidgets(SceneTypes& types) {
                                          "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
   const std::vector<std::string> faces{"Regular", "Bold", "Icons"};
 
-  types.Define<Canvas>("Canvas").Field("SortOrder", &Canvas::SortOrder).Field("ReferenceResolution", &Canvas::ReferenceResolution);
+  types.Define<Canvas>("Canvas")
+      .Field("SortOrder", &Canvas::SortOrder)
+      .Field("OverrideSorting", &Canvas::OverrideSorting)
+      .Field("ReferenceResolution", &Canvas::ReferenceResolution);
   types.Define<Image>("Image")
       .Field("Color", &Image::Color)
       .Field("RaycastTarget", &Image::RaycastTarget)

@@ -137,6 +137,44 @@ TEST_F(UiLayoutTest, DrawOrderIsSortOrderThenParentsBeforeChildrenInSiblingOrder
   EXPECT_EQ(Layout().Nodes().size(), 2u);
 }
 
+// A control lifted out of a shaded page (the tutorial's spotlight): a nested canvas with
+// OverrideSorting is drawn and hit after every layer of a lower order, keeps the place its
+// parents give it, and goes back into its tree when the override is off.
+TEST_F(UiLayoutTest, ANestedOverridingCanvasIsALayerOfItsOwnOrder) {
+  SceneObject* cockpit = NewCanvas("Cockpit", 0);
+  SceneObject* pages = NewCanvas("Pages", 1);
+  SceneObject* loading = NewCanvas("Loading", 10);
+  SceneObject* panel = Ui::CreateRect(cockpit, "Panel", {0, 0}, {100, 100}, {400, 300});
+  SceneObject* key = Ui::CreateRect(panel, "Key", {0, 0}, {20, 30}, {80, 80});
+  Ui::AddImage(key, {1, 1, 1, 1});
+  SceneObject* glyph = Ui::CreateRect(key, "Glyph", {0, 0}, {0, 0}, {10, 10});
+  SceneObject* after = Ui::CreateRect(panel, "After", {0, 0}, {0, 0}, {10, 10});
+  Blocker(pages, "Shade");
+  Ui::CreateRect(loading, "Bar", {0, 0}, {0, 0}, {10, 10});
+  const PixelRect placed = Layout().Find(key)->Rect;
+  const glm::vec2 onKey = Pixel({150, 160});
+  EXPECT_EQ(Layout().HitTest(onKey)->Object->Name(), "Shade");
+
+  auto* own = key->AddComponent<Canvas>();
+  own->OverrideSorting = true;
+  own->SortOrder = 2;
+  std::vector<std::string> order;
+  for (const UiNode& node : Layout().Nodes()) order.push_back(node.Object->Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"Cockpit", "Panel", "After", "Pages", "Shade", "Key", "Glyph", "Loading", "Bar"}));
+  EXPECT_EQ(layout.Find(key)->Parent, layout.IndexOf(panel));
+  EXPECT_LT(layout.IndexOf(panel), layout.IndexOf(key));
+  EXPECT_EQ(layout.Find(glyph)->Parent, layout.IndexOf(key));
+  EXPECT_EQ(layout.Find(key)->Rect.Min, placed.Min);
+  EXPECT_EQ(layout.Find(key)->Rect.Size, placed.Size);
+  EXPECT_EQ(layout.HitTest(onKey)->Object, key);
+  (void)after;
+
+  own->OverrideSorting = false;
+  order.clear();
+  for (const UiNode& node : Layout().Nodes()) order.push_back(node.Object->Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"Cockpit", "Panel", "Key", "Glyph", "After", "Pages", "Shade", "Loading", "Bar"}));
+}
+
 TEST_F(UiLayoutTest, HitTestFindsTheTopmostRaycastTarget) {
   SceneObject* canvas = NewCanvas();
   SceneObject* under = Ui::CreateRect(canvas, "Under", {0, 0}, {100, 100}, {200, 200});

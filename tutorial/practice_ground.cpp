@@ -1,0 +1,62 @@
+#include "tutorial/practice_ground.h"
+
+#include "drive/world/world_builder.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_object.h"
+#include "platform/render/render_components.h"
+#include "platform/sky/sky_system.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+
+namespace dm {
+namespace {
+
+// Over the point, so the truck settles on its springs (the drive's own lift).
+constexpr float TruckLift = 0.35f;
+
+}  // namespace
+
+SceneObject* BuildPracticeGround(Engine& engine, const PracticeGroundSettings& settings) {
+  SceneObject* world = engine.Instantiate("GamePlay/Environment");
+  if (!world) {
+    Log::Error("tutorial", "the drive's world could not be made; the practice ground is empty");
+    return nullptr;
+  }
+  world->SetName("Environment");
+  world->SetActive(true);
+
+  // The start point's place only: its cargo trigger belongs to the drive and stays off.
+  const std::string pointPath = settings.Location + "/StartPoint " + std::to_string(settings.StartPoint);
+  SceneObject* starts = world->FindDescendant("StartingPoint");
+  SceneObject* point = starts ? starts->FindChild(pointPath) : nullptr;
+  if (!point) Log::Warning("tutorial", "no start point \"" + pointPath + "\"; the truck stands at the world's origin");
+
+  SceneObject* truck = engine.Instantiate("Vehicles/Vehicle (" + std::to_string(settings.Truck) + ")");
+  if (!truck) {
+    Log::Error("tutorial", "no truck resource \"Vehicles/Vehicle (" + std::to_string(settings.Truck) + ")\"");
+    return nullptr;
+  }
+  truck->SetName("Truck");
+  if (point)
+    truck->GetTransform().SetPositionAndRotation(point->GetTransform().Position() + glm::vec3(0.0f, TruckLift, 0.0f),
+                                                 point->GetTransform().Rotation());
+  truck->SetActive(true);
+
+  VehicleCamera* camera = VehicleSceneManager::ActiveCamera(engine);
+  if (!camera) {
+    camera = VehicleCamera::Create(engine);
+    camera->Object().SetTag("MainCamera");
+  }
+  camera->SetTarget(truck);
+  camera->SetCameraMode(VehicleCameraMode::ThirdPerson);
+  if (Camera* view = camera->CameraComponent()) view->CullingMask &= ~(1u << World::MiniMapLayer);
+
+  SkySystem& sky = SkySystem::Instance();
+  sky.AssignPlayer(truck);
+  sky.AssignCamera(camera->CameraComponent());
+  sky.Start();
+  return truck;
+}
+
+}  // namespace dm
