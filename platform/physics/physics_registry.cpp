@@ -56,10 +56,10 @@ void PhysicsWorld::Impl::RenewSimulationIfEmpty() {
   const btContactSolverInfo solverInfo = World.getSolverInfo();
   // The same objects made anew in their own places: everything holding the world or the
   // broadphase by address keeps holding the new one.
-  World.~btDiscreteDynamicsWorld();
+  World.~DynamicsWorld();
   Broadphase.~btDbvtBroadphase();
   new (&Broadphase) btDbvtBroadphase();
-  new (&World) btDiscreteDynamicsWorld(&Dispatcher, &Broadphase, &Solver, &Configuration);
+  new (&World) detail::DynamicsWorld(&Dispatcher, &Broadphase, &Solver, &Configuration);
   Solver.reset();
   World.setGravity(gravity);
   World.getSolverInfo() = solverInfo;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/events.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/physics_internal.h"
 
 namespace dm {
@@ -50,7 +51,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher Dispatcher{&Configuration};
   btDbvtBroadphase Broadphase;
   btSequentialImpulseConstraintSolver Solver;
-  btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
+  detail::DynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
   detail::PairFilter Filter{*this};
   std::array<LayerMask, LayerCount> LayerMatrix{};
   float SleepLinear = PhysicsWorld::DefaultSleepLinearSpeed;
