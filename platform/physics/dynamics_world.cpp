@@ -1,6 +1,74 @@
 #include "platform/physics/dynamics_world.h"
 
+#include <algorithm>
+#include <cassert>
+
 namespace dm::detail {
+
+namespace {
+
+bool IsFixed(const btCollisionObject* object) {
+  return !btRigidBody::upcast(object) && (object->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT);
+}
+
+}  // namespace
+
+void DynamicsWorld::updateAabbs() {
+  if (m_forceUpdateAllAabbs) {
+    btDiscreteDynamicsWorld::updateAabbs();
+    return;
+  }
+  if (moversStale_) {
+    moversStale_ = false;
+    movers_.clear();
+    for (int i = 0; i < m_collisionObjects.size(); ++i)
+      if (!IsFixed(m_collisionObjects[i])) movers_.push_back(m_collisionObjects[i]);
+  }
+  scratch_.clear();
+  for (btCollisionObject* object : movers_)
+    if (object->isActive()) scratch_.push_back(object);
+  if (!AwakeFixed.empty()) {
+    for (btCollisionObject* object : AwakeFixed)
+      if (object->isActive() && IsFixed(object)) scratch_.push_back(object);
+    std::sort(scratch_.begin(), scratch_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+  }
+#ifndef NDEBUG
+  // The same set Bullet's own pass would take.
+  std::size_t awake = 0;
+  for (int i = 0; i < m_collisionObjects.size(); ++i)
+    if (m_collisionObjects[i]->isActive()) ++awake;
+  assert(awake == scratch_.size() && "DynamicsWorld: a fixed object is awake that was not listed in AwakeFixed");
+#endif
+  for (btCollisionObject* object : scratch_) updateSingleAabb(object);
+}
+
+void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  moversStale_ = true;
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  moversStale_ = true;
+  btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  moversStale_ = true;
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+  moversStale_ = true;
+  btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  moversStale_ = true;
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

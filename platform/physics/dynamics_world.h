@@ -4,6 +4,8 @@
 // and thousands of fixed colliders; Bullet's own passes touch each of them every step.
 // Each pass does exactly what Bullet's does, for the bodies whose result it can change, so a
 // step's outcome is the same bit for bit.
+#include <vector>
+
 #include <btBulletDynamicsCommon.h>
 
 namespace dm::detail {
@@ -12,6 +14,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  // Fixed objects awake for the coming step (triggers looking for what sleeps in them), set
+  // just before a step and cleared after it: all other fixed objects sleep for good.
+  std::vector<btCollisionObject*> AwakeFixed;
+
+  void updateAabbs() override;
+  void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
+                          int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  void removeRigidBody(btRigidBody* body) override;
+
  protected:
   // Bullet damps and predicts every dynamic body, asleep or not. A sleeping body at rest
   // keeps its velocities (zero) and the pose it had when it stopped, so it is passed by.
@@ -19,6 +33,13 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Bullet looks at every collision object for the kinematic bodies among them; those are all
   // on the non-static list.
   void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  // Every object that is not fixed (bodies, triggers riding them), in the world's order, which
+  // is the order Bullet refreshes bounds in: that order steers the pairs found.
+  std::vector<btCollisionObject*> movers_;
+  std::vector<btCollisionObject*> scratch_;
+  bool moversStale_ = true;
 };
 
 }  // namespace dm::detail

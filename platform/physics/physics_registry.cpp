@@ -132,6 +132,11 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderSlot& slot) {
   World.addCollisionObject(object.get(), group, mask);
   slot.Own = std::move(object);
   OwnObjects.push_back(&slot);
+  if (!slot.Body) {
+    const std::uint32_t index = slot.Object->Handle().Index;
+    if (index >= FixedColliderObjects.size()) FixedColliderObjects.resize(std::size_t(index) + 1024, false);
+    FixedColliderObjects[index] = true;
+  }
   WakeTrigger(slot);
 }
 

@@ -101,7 +101,10 @@ void PhysicsWorld::PhysicsStep(double fixedDelta) {
   impl.PushPoses();
   // No substeps: the engine already steps at a fixed rate, and one Bullet step per engine
   // step keeps object poses exact (no interpolation).
+  for (ColliderSlot* slot : impl.WakingTriggers)
+    if (slot->Own) impl.World.AwakeFixed.push_back(slot->Own.get());
   impl.World.stepSimulation(btScalar(fixedDelta), 0, btScalar(fixedDelta));
+  impl.World.AwakeFixed.clear();
   impl.WriteBack();
   impl.CollectPairs();
   impl.LetTriggersSleep();
@@ -172,6 +175,9 @@ void PhysicsWorld::Impl::PushPoses() {
   // Of the static colliders, only those on objects moved (or re-layered) since the last step:
   // a world of thousands of fixed props costs nothing while it stands still.
   for (ObjectHandle handle : EngineRef.PoseChanges()) {
+    // Most listed objects are parts of a moving body (a truck's wheels, lamps, cargo): the
+    // mark of object numbers that ever held a fixed collider passes them by unopened.
+    if (handle.Index >= FixedColliderObjects.size() || !FixedColliderObjects[handle.Index]) continue;
     SceneObject* object = EngineRef.Resolve(handle);
     if (!object || !object->GetComponent<Collider>()) continue;
     for (Collider* collider : object->GetComponents<Collider>()) {

@@ -67,6 +67,9 @@ struct PhysicsWorld::Impl {
   void WakeTrigger(detail::ColliderSlot& slot);
   void LetTriggersSleep();
   std::vector<detail::BodyState*> PendingBodies;  // enabled, not yet in Bullet's world
+  // By object number: set once a fixed collider is placed on that object, never cleared (a
+  // number used again only costs a look). Moved fixed colliders are found through it.
+  std::vector<bool> FixedColliderObjects;
 
   std::vector<detail::PairRecord> TriggerPairs;  // last step, sorted
   bool PairObjectsStale = false;
