@@ -1,7 +1,10 @@
 #include "platform/physics/dynamics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cassert>
+#include <new>
 
 namespace dm::detail {
 
@@ -11,21 +14,69 @@ bool IsFixed(const btCollisionObject* object) {
   return !btRigidBody::upcast(object) && (object->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT);
 }
 
+// Bullet's islands number the bodies that are not static or kinematic, in the world's order,
+// and mark everything else as in no island. A fixed object keeps that mark from the step it
+// was first seen (new objects start in no island), and the other marks Bullet sets on them
+// (the solver's companion number, below zero either way, and a whole hit fraction) mean the
+// same for a fixed object: so only the movers are visited.
+class IslandManager final : public btSimulationIslandManager {
+ public:
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (btCollisionObject* object : static_cast<DynamicsWorld*>(world)->Movers()) {
+      if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+      object->setCompanionId(-1);
+      object->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld* world) override {
+    int index = 0;
+    for (btCollisionObject* object : static_cast<DynamicsWorld*>(world)->Movers()) {
+      if (!object->isStaticOrKinematicObject()) {
+        object->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = object->getWorldArrayIndex();
+        object->setCompanionId(-1);
+        ++index;
+      } else {
+        object->setIslandTag(-1);
+        object->setCompanionId(-2);
+      }
+    }
+  }
+};
+
 }  // namespace
 
-void DynamicsWorld::updateAabbs() {
-  if (m_forceUpdateAllAabbs) {
-    btDiscreteDynamicsWorld::updateAabbs();
-    return;
-  }
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+  // Bullet's world owns its island manager and deletes it through its virtual destructor.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager();
+  m_ownsIslandManager = true;
+}
+
+const std::vector<btCollisionObject*>& DynamicsWorld::Movers() {
   if (moversStale_) {
     moversStale_ = false;
     movers_.clear();
     for (int i = 0; i < m_collisionObjects.size(); ++i)
       if (!IsFixed(m_collisionObjects[i])) movers_.push_back(m_collisionObjects[i]);
   }
+  return movers_;
+}
+
+void DynamicsWorld::updateAabbs() {
+  if (m_forceUpdateAllAabbs) {
+    btDiscreteDynamicsWorld::updateAabbs();
+    return;
+  }
   scratch_.clear();
-  for (btCollisionObject* object : movers_)
+  for (btCollisionObject* object : Movers())
     if (object->isActive()) scratch_.push_back(object);
   if (!AwakeFixed.empty()) {
     for (btCollisionObject* object : AwakeFixed)

@@ -12,7 +12,11 @@ namespace dm::detail {
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* configuration);
+
+  // Every object that is not fixed (bodies, triggers riding them), in the world's order.
+  const std::vector<btCollisionObject*>& Movers();
 
   // Fixed objects awake for the coming step (triggers looking for what sleeps in them), set
   // just before a step and cleared after it: all other fixed objects sleep for good.
@@ -35,8 +39,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void saveKinematicState(btScalar timeStep) override;
 
  private:
-  // Every object that is not fixed (bodies, triggers riding them), in the world's order, which
-  // is the order Bullet refreshes bounds in: that order steers the pairs found.
+  // In the world's order, which is the order Bullet refreshes bounds and numbers islands in:
+  // that order steers the pairs found and the solving.
   std::vector<btCollisionObject*> movers_;
   std::vector<btCollisionObject*> scratch_;
   bool moversStale_ = true;
