@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -96,6 +97,8 @@ AutomationDriver::AutomationDriver(Engine& engine, FrameRunner& runner) : engine
     KeepLogLine(LevelName(level), category, message);
     if (level != Log::Level::Info)
       std::cerr << "[" << category << "] " << LevelName(level) << ": " << message << std::endl;
+    else if (Log::Verbose())
+      std::cerr << "[" << category << "] " << message << std::endl;
   });
   RegisterBuiltins();
 }
@@ -374,6 +377,20 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   RegisterQuery("scene", [this](const Arguments&) { return nlohmann::json{{"scene", engine_.ActiveSceneName()}}; });
+  // What a long run's memory figures read: the process's resident and peak resident size.
+  RegisterQuery("memory", [](const Arguments&) {
+    nlohmann::json memory = {{"residentKiB", nullptr}, {"peakResidentKiB", nullptr}};
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      std::istringstream fields(line);
+      std::string key;
+      long kib = 0;
+      fields >> key >> kib;
+      if (key == "VmRSS:") memory["residentKiB"] = kib;
+      if (key == "VmHWM:") memory["peakResidentKiB"] = kib;
+    }
+    return memory;
+  });
   RegisterQuery("time", [this](const Arguments&) {
     const TimeState& t = engine_.Time();
     return nlohmann::json{{"realTime", t.RealTime}, {"gameTime", t.GameTime}, {"timeScale", t.TimeScale},
