@@ -98,6 +98,10 @@ const SceneLoader::FileText* SceneLoader::Read(const std::filesystem::path& root
     for (std::size_t i = 0; i < e.byte && i < entry.Text.size(); ++i) line += entry.Text[i] == '\n';
     errors_.push_back(file + ":" + std::to_string(line) + ": not valid JSON: " + e.what());
     return nullptr;
+  } catch (const SceneJson::exception& e) {
+    // The parser's other refusals (a number past the range of a double) carry no offset.
+    errors_.push_back(file + ": not valid JSON: " + e.what());
+    return nullptr;
   }
   return &entry;
 }
