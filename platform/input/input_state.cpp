@@ -13,6 +13,10 @@ void InputState::BeginFrame() {
 
 void InputState::ReleaseAll() {
   BeginFrame();
+  ReleaseHeld();
+}
+
+void InputState::ReleaseHeld() {
   KeysHeld.clear();
   PadButtonsHeld.clear();
   PadAxes.fill(0.0f);

@@ -53,8 +53,11 @@ struct InputState {
   // Drops what lasts one frame (presses, drag and scroll); the host calls it before each
   // frame's events.
   void BeginFrame();
-  // Releases everything (the window lost focus: no key may stay down).
+  // Back to rest: nothing held, nothing pressed.
   void ReleaseAll();
+  // The window lost focus: no key may stay down, but what was pressed this frame before the
+  // focus went still happened (a quick tap just as another window opens counts).
+  void ReleaseHeld();
 
   // An engine's input, kept in its services: the window feeds its own engine's, and a second
   // engine (a headless one beside the window) stays at rest.

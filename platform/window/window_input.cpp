@@ -22,6 +22,10 @@ float AxisValue(Sint16 raw, bool trigger) {
 void WindowInput::BeginFrame() {
   InputState& state = InputState::Of(engine_);
   state.BeginFrame();
+  for (std::string& name : carriedKeyPresses_) state.KeysPressed.insert(std::move(name));
+  for (std::string& name : carriedPadPresses_) state.PadButtonsPressed.insert(std::move(name));
+  carriedKeyPresses_.clear();
+  carriedPadPresses_.clear();
   state.ScreenSize = window_.DrawableSize();
   layoutFresh_ = false;
 }
@@ -39,7 +43,7 @@ void WindowInput::FocusLost() {
   pointers_.CancelAll();
   fingers_.clear();
   orbitWithRightButton_ = false;
-  InputState::Of(engine_).ReleaseAll();
+  InputState::Of(engine_).ReleaseHeld();
 }
 
 void WindowInput::HandleEvent(const SDL_Event& event) {
@@ -145,7 +149,7 @@ void WindowInput::Key(const SDL_KeyboardEvent& key, bool down) {
   const std::string name = KeyName(key.keysym.scancode);
   if (down && !key.repeat) {
     state.KeysHeld.insert(name);
-    state.KeysPressed.insert(name);
+    if (!state.KeysPressed.insert(name).second) carriedKeyPresses_.push_back(name);
   } else if (!down) {
     state.KeysHeld.erase(name);
   }
@@ -186,7 +190,7 @@ void WindowInput::PadButton(SDL_GameControllerButton button, bool down) {
   const std::string name = PadButtonName(button);
   if (down) {
     state.PadButtonsHeld.insert(name);
-    state.PadButtonsPressed.insert(name);
+    if (!state.PadButtonsPressed.insert(name).second) carriedPadPresses_.push_back(name);
   } else {
     state.PadButtonsHeld.erase(name);
   }

@@ -4,6 +4,8 @@
 // Every event that reaches a widget is hit-tested against a layout built at that moment, so a
 // panel opened by the previous event is already there for the next.
 #include <map>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -52,6 +54,9 @@ class WindowInput {
   std::map<SDL_FingerID, int> fingers_;
   int nextFinger_ = 1;
   bool orbitWithRightButton_ = false;
+  // A key or button pressed again within one frame (two quick taps on a slow frame): the
+  // second press is handed to the next frame, so that a toggle pressed twice turns twice.
+  std::vector<std::string> carriedKeyPresses_, carriedPadPresses_;
 };
 
 }  // namespace dm
