@@ -464,7 +464,7 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   auto activeCheck = [this](const char* name, bool wanted) {
-    RegisterCommand(name, std::string(name) + " PATH", [this, name, wanted](const Arguments& args, std::ostream&) {
+    RegisterCommand(name, std::string(name) + " PATH", [this, wanted](const Arguments& args, std::ostream&) {
       SceneObject* object = engine_.Find(args[0]);
       const bool active = object && object->ActiveInHierarchy();
       if (active == wanted) return CommandResult::Success();
@@ -476,7 +476,7 @@ void AutomationDriver::RegisterBuiltins() {
   activeCheck("expect-inactive", false);
 
   auto textCheck = [this](const char* name, bool contains) {
-    RegisterCommand(name, std::string(name) + " PATH TEXT", [this, name, contains](const Arguments& args, std::ostream&) {
+    RegisterCommand(name, std::string(name) + " PATH TEXT", [this, contains](const Arguments& args, std::ostream&) {
       std::string error;
       SceneObject* object = FindPath(args[0], &error);
       if (!object) return CommandResult::Failure(error);
@@ -536,7 +536,7 @@ void AutomationDriver::RegisterBuiltins() {
   };
   auto waitCommand = [this, printWaited](const char* name, const char* what, std::function<bool(const std::string&)> holds) {
     RegisterCommand(name, std::string(name) + " " + what + " TIMEOUT",
-                    [this, name, holds, printWaited](const Arguments& args, std::ostream& out) {
+                    [this, holds, printWaited](const Arguments& args, std::ostream& out) {
       std::string error;
       const std::optional<double> timeout = NumberArgument(args[1], "TIMEOUT", 0, kMaxSeconds, &error);
       if (!timeout) return CommandResult::Failure(error);

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include "drive/drive_scene.h"
 #include "platform/assets/asset_data.h"
 #include "platform/scene/scene_loader.h"
 #include "startup/startup_scenes.h"
@@ -43,7 +42,6 @@ FuzzFolder& Folder() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   dm::RegisterStartupSceneTypes();
-  dm::RegisterPlayModeSceneTypes();
   Folder();
   return 0;
 }
