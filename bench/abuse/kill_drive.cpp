@@ -232,6 +232,12 @@ void RunLoop(Loop& loop) {
     if (run.killed) {
       ++loop.kills;
       (when == KillAt::Payment ? loop.paymentKills : loop.momentKills)++;
+      // A long run shows it is under way.
+      if (loop.kills % 50 == 0) {
+        std::printf("loop %d: %d kills, gold %s\n", loop.index, loop.kills,
+                    possible.empty() ? "?" : std::to_string(*possible.rbegin()).c_str());
+        std::fflush(stdout);
+      }
     }
   }
 }
