@@ -9,9 +9,10 @@
 // Every restart must load a save and the preferences without a warning, and the gold it loads
 // must be the gold before a payment or after it, never anything between or beside:
 //
-//   kill_drive [--kills N] [--jobs J] [--seed S] [--game PATH]
+//   kill_drive [--kills N] [--jobs J] [--seed S] [--minutes M] [--game PATH]
 //
-// --jobs runs J loops side by side, each on its own data folder (the kills are shared out).
+// --jobs runs J loops side by side, each on its own data folder (the kills are shared out);
+// --minutes stops starting rounds after that long (the summary gives the kills made).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -164,7 +165,13 @@ std::string Complaint(const std::string& output) {
   return "";
 }
 
-void RunLoop(Loop& loop) {
+// Says what went wrong as soon as it does; the summary repeats it.
+void Fail(Loop& loop, std::string failure) {
+  loop.failure = std::move(failure);
+  std::fprintf(stderr, "%s\n", loop.failure.c_str());
+}
+
+void RunLoop(Loop& loop, Clock::time_point stopAt) {
   std::mt19937 random(loop.seed);
   const std::filesystem::path data = loop.folder / "data";
   const std::filesystem::path script = loop.folder / "round.dms";
@@ -172,7 +179,7 @@ void RunLoop(Loop& loop) {
   // What the save may hold now: the gold before the last payment announced, and after it.
   std::set<long long> possible;
   // The first round is left to finish: it sets the folder up and times a whole run.
-  for (int round = 0; loop.kills < loop.rounds && loop.failure.empty(); ++round) {
+  for (int round = 0; loop.kills < loop.rounds && loop.failure.empty() && Clock::now() < stopAt; ++round) {
     KillAt when = KillAt::Never;
     std::chrono::microseconds delay{0};
     if (round > 0) {
@@ -189,14 +196,14 @@ void RunLoop(Loop& loop) {
     const std::string where = "loop " + std::to_string(loop.index) + " round " + std::to_string(round) + ": ";
     if (round == 0) {
       if (run.exitCode != 0 || !run.sawPayment) {
-        loop.failure = where + "the first, whole round did not deliver (exit " + std::to_string(run.exitCode) + ")\n" +
-                       run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+        Fail(loop, where + "the first, whole round did not deliver (exit " + std::to_string(run.exitCode) + ")\n" +
+                       run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0));
         return;
       }
       loop.fullSeconds = run.seconds;
     }
     if (const std::string complaint = Complaint(run.output); !complaint.empty()) {
-      loop.failure = where + "the restart said \"" + complaint + "\"\n" + run.output.substr(0, 4000);
+      Fail(loop, where + "the restart said \"" + complaint + "\"\n" + run.output.substr(0, 4000));
       return;
     }
     // The restart's check: what it loaded.
@@ -204,26 +211,26 @@ void RunLoop(Loop& loop) {
       if (round > 0 && !possible.count(*gold)) {
         std::string list;
         for (long long value : possible) list += " " + std::to_string(value);
-        loop.failure = where + "loaded gold " + std::to_string(*gold) + ", expected one of" + list;
+        Fail(loop, where + "loaded gold " + std::to_string(*gold) + ", expected one of" + list);
         return;
       }
       if (round > 0) ++loop.restartsChecked;
       possible = {*gold};
       if (run.output.find("\"Graphics\":") == std::string::npos) {
-        loop.failure = where + "the preferences did not load:\n" + run.output.substr(0, 2000);
+        Fail(loop, where + "the preferences did not load:\n" + run.output.substr(0, 2000));
         return;
       }
     } else if (!run.killed) {
-      loop.failure = where + "a round that was not killed printed no save:\n" + run.output.substr(0, 2000);
+      Fail(loop, where + "a round that was not killed printed no save:\n" + run.output.substr(0, 2000));
       return;
     }
     for (const auto& [before, after] : Payments(run.output)) {
       if (!possible.count(before)) {
-        loop.failure = where + "paid on top of " + std::to_string(before) + ", which the save did not hold";
+        Fail(loop, where + "paid on top of " + std::to_string(before) + ", which the save did not hold");
         return;
       }
       if (after <= before) {
-        loop.failure = where + "a delivery payment that does not add gold";
+        Fail(loop, where + "a delivery payment that does not add gold");
         return;
       }
       possible = {before, after};
@@ -247,6 +254,7 @@ void RunLoop(Loop& loop) {
 int main(int argc, char** argv) {
   int kills = 1000;
   int jobs = 4;
+  double minutes = 0;  // 0: no limit
   std::uint32_t seed = std::random_device{}();
   std::string game = DM_GAME_PATH;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -255,9 +263,10 @@ int main(int argc, char** argv) {
     else if (flag == "--jobs") jobs = std::max(1, std::atoi(argv[i + 1]));
     else if (flag == "--seed") seed = std::uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
     else if (flag == "--game") game = argv[i + 1];
-    else return std::fprintf(stderr, "usage: kill_drive [--kills N] [--jobs J] [--seed S] [--game PATH]\n"), 2;
+    else if (flag == "--minutes") minutes = std::atof(argv[i + 1]);
+    else return std::fprintf(stderr, "usage: kill_drive [--kills N] [--jobs J] [--seed S] [--minutes M] [--game PATH]\n"), 2;
   }
-  if ((argc - 1) % 2 != 0) return std::fprintf(stderr, "usage: kill_drive [--kills N] [--jobs J] [--seed S] [--game PATH]\n"), 2;
+  if ((argc - 1) % 2 != 0) return std::fprintf(stderr, "usage: kill_drive [--kills N] [--jobs J] [--seed S] [--minutes M] [--game PATH]\n"), 2;
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::printf("kill_drive: %d kills in %d loops, seed %u, game %s\n", kills, jobs, seed, game.c_str());
   std::fflush(stdout);
@@ -277,8 +286,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(loop.folder);
   }
   const auto start = Clock::now();
+  const auto stopAt = minutes > 0 ? start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minutes * 60))
+                                  : Clock::time_point::max();
   std::vector<std::thread> threads;
-  for (Loop& loop : loops) threads.emplace_back([&loop] { RunLoop(loop); });
+  for (Loop& loop : loops) threads.emplace_back([&loop, stopAt] { RunLoop(loop, stopAt); });
   for (std::thread& thread : threads) thread.join();
   int total = 0, payment = 0, moment = 0, checked = 0;
   std::string failures;
