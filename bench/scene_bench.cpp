@@ -1,6 +1,7 @@
 // What a scene file costs over building the same objects in code: GameLoading read, checked
-// and built from assets/scenes beside the builder it replaced (first load, and a load again
-// while its files are unchanged), and a synthetic menu of 100 panels with 8 widgets each read through
+// and built from assets/scenes beside the builder it replaced (a load with nothing read yet,
+// its first load in the game after the title scene, and a load again while its files are
+// unchanged), and a synthetic menu of 100 panels with 8 widgets each read through
 // an included piece and styles. Each iteration builds into a fresh engine; making and tearing
 // the engine down is not timed.
 #include <benchmark/benchmark.h>
@@ -71,6 +72,35 @@ void BM_GameLoadingFromFile(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_GameLoadingFromFile)->Unit(benchmark::kMicrosecond);
+
+// The scene's first load as the game makes it: the title scene before it has read the styles
+// and the pieces both use, so only GameLoading's own files are read and parsed.
+void BM_GameLoadingFromFileAfterWelcome(benchmark::State& state) {
+  Quiet quiet;
+  std::unique_ptr<SceneTextCache> texts;
+  for (auto _ : state) {
+    state.PauseTiming();
+    texts = std::make_unique<SceneTextCache>();
+    {
+      SceneLoader welcome(ScenesFolder(), Assets::Root(), SceneTypes::Shared(), texts.get());
+      MustLoad(welcome, "welcome.json");
+    }
+    SimulatedClock clock;
+    auto engine = std::make_unique<Engine>(clock);
+    PreferenceStore::Give(*engine, quiet.prefs.get());
+    state.ResumeTiming();
+    {
+      Engine::BuildScope scope(*engine);
+      SceneLoader loader(ScenesFolder(), Assets::Root(), SceneTypes::Shared(), texts.get());
+      BuildSceneDocument(*engine, MustLoad(loader, "game_loading.json"));
+    }
+    state.PauseTiming();
+    engine->Shutdown();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GameLoadingFromFileAfterWelcome)->Unit(benchmark::kMicrosecond);
 
 // As the game loads it again: the files' sizes and times are checked, the checked document
 // is reused while none has changed.

@@ -7,6 +7,8 @@
 //                        yard terrain, the real truck with ten loose boxes on its bed and twenty
 //                        more stacked beside it; parked (everything asleep) or driving at 3 m/s
 //                        in a circle (the truck and its load awake)
+//   CabInstrumentsFrame  one frame of the cab's instruments (three needles, the steering wheel,
+//                        two warning lamps) on a running truck: their whole CPU cost per frame
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
+#include "platform/vehicle/cab_instruments.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "tools/vehicle_proving/handling_suite.h"
 #include "tools/vehicle_proving/proving_driver.h"
@@ -41,6 +44,20 @@ void TenMinutesOfDriving(benchmark::State& state) {
       benchmark::Counter(600.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(TenMinutesOfDriving)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void CabInstrumentsFrame(benchmark::State& state) {
+  Log::SetVerbose(false);
+  ProvingGround ground;
+  VehicleController& truck = ground.PlaceTruck(DefaultTruckSpecs()[1], {100.0f, 100.0f}, 90.0f);
+  truck.StartEngine();
+  ground.Run(2.0);
+  auto* instruments = truck.Object().GetComponent<CabInstruments>();
+  for (auto _ : state) {
+    instruments->OnFrame();
+    benchmark::DoNotOptimize(instruments->RpmReading());
+  }
+}
+BENCHMARK(CabInstrumentsFrame)->Unit(benchmark::kMicrosecond);
 
 // A 6 m circle round the yard's middle; the ten bed boxes ride along.
 struct Yard {

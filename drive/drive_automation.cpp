@@ -14,6 +14,7 @@
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
 #include "drive/truck_autopilot.h"
+#include "drive/truck_player.h"
 #include "drive/vehicle_exhaust.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
@@ -21,7 +22,11 @@
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render_components.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/vehicle/truck_catalog.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
 
 namespace dm {
 namespace {
@@ -70,6 +75,20 @@ std::optional<std::vector<glm::vec2>> RouteToFinish(Engine& engine, const PlayCo
   return path;
 }
 
+// The figures the menu hands over for the truck on show, and the tank level it writes for a
+// truck that has none stored yet.
+void UseShownTrucksFigures() {
+  const std::int32_t index = GameController::Instance()->GetTruckData("CurrentTruck");
+  const std::vector<TruckSpec> specs = DefaultTruckSpecs();
+  if (index < 0 || std::size_t(index) >= specs.size()) return;
+  const TruckSpec& spec = specs[std::size_t(index)];
+  if (GameController::ThisTruckTotalFuel <= 0.0f) GameController::ThisTruckTotalFuel = spec.FuelCapacity;
+  if (GameController::TruckMaxSpeed <= 0.0f) GameController::TruckMaxSpeed = spec.TopSpeed;
+  PreferenceStore& prefs = PreferenceStore::Current();
+  const std::string key = PlayController::CurrentFuelKey();
+  if (!prefs.HasKey(key)) prefs.SetFloat(key, GameController::ThisTruckTotalFuel);
+}
+
 nlohmann::json DriveJson(Engine& engine) {
   const PlayController* drive = engine.FindObjectOfType<PlayController>();
   if (!drive) return {{"present", false}};
@@ -85,7 +104,8 @@ nlohmann::json DriveJson(Engine& engine) {
   if (const VehicleController* truck = drive->Truck()) {
     const glm::vec3 at = truck->Object().GetTransform().Position();
     j["truck"] = {{"x", at.x}, {"y", at.y}, {"z", at.z}, {"kmh", truck->Speed()}, {"kinematic", truck->IsKinematic()},
-                  {"drag", truck->Body() ? truck->Body()->Drag() : 0.0f}, {"engine", truck->IsEngineRunning()}};
+                  {"drag", truck->Body() ? truck->Body()->Drag() : 0.0f}, {"engine", truck->IsEngineRunning()},
+                  {"steer", truck->SteerAngle()}};
     if (const auto* exhaust = truck->Object().GetComponent<VehicleExhaust>()) {
       nlohmann::json smoke = nlohmann::json::array();
       for (const auto& h : exhaust->SmokeParticle)
@@ -106,6 +126,20 @@ nlohmann::json DriveJson(Engine& engine) {
       j["load"] = load;
       j["truck"]["name"] = truck->Object().Name();
     }
+    // The camera the player looks through, and where its mount stands in the truck's frame.
+    if (const VehicleCamera* camera = VehicleSceneManager::ActiveCamera(engine)) {
+      const char* modes[] = {"ThirdPerson", "FirstPerson", "Wheel"};
+      j["camera"] = {{"mode", modes[int(camera->Mode())]}};
+      if (const SceneObject* mount = camera->WheelMount.Get()) {
+        const glm::vec3 p = mount->GetTransform().LocalPosition();
+        j["camera"]["wheelMount"] = {p.x, p.y, p.z};
+      }
+    }
+    if (const auto* player = truck->Object().GetComponent<TruckPlayer>()) {
+      const SceneObject* left = player->SideMirrorLeft.Get();
+      const SceneObject* right = player->SideMirrorRight.Get();
+      j["mirrors"] = {{"left", left && left->ActiveSelf()}, {"right", right && right->ActiveSelf()}};
+    }
     if (const auto* pilot = truck->Object().GetComponent<TruckAutopilot>())
       j["autopilot"] = {{"progress", pilot->Progress()}, {"length", pilot->PathLength()}, {"arrived", pilot->Arrived()}};
   }
@@ -122,6 +156,7 @@ nlohmann::json DriveJson(Engine& engine) {
 }  // namespace
 
 void RegisterDriveAutomation(AutomationDriver& driver) {
+  RegisterCockpitAutomation(driver);
   Engine& engine = driver.GetEngine();
   driver.RegisterQuery("drive", [&engine](const AutomationDriver::Arguments&) { return DriveJson(engine); });
   // What the menu's job board does before it loads the drive: the route and the shown truck's
@@ -134,7 +169,41 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
                            GameController::StartingLocation = args[0];
                            GameController::DestinationLocation = args[1];
                            GameController::IsRestarting = false;
+                           UseShownTrucksFigures();
                            engine.LoadScene(kPlayModeSceneName);
+                           return CommandResult::Success();
+                         });
+  // The truck's camera views, mirrors and head lamps, set directly (the cockpit's buttons step
+  // through them): for pictures of a view at night with the mirrors on.
+  auto truckPlayer = [&engine]() -> TruckPlayer* {
+    PlayController* drive = engine.FindObjectOfType<PlayController>();
+    VehicleController* truck = drive ? drive->Truck() : nullptr;
+    return truck ? truck->Object().GetComponent<TruckPlayer>() : nullptr;
+  };
+  driver.RegisterCommand("truck-view", "truck-view VIEW  (camera view 1 to 7 of the drive's truck)",
+                         [truckPlayer](const AutomationDriver::Arguments& args, std::ostream&) {
+                           const auto view = ParseFiniteNumber(args[0]);
+                           if (!view || *view != std::floor(*view) || *view < 1 || *view > 7)
+                             return CommandResult::Failure("VIEW must be a whole number from 1 to 7, not \"" + args[0] + "\"");
+                           TruckPlayer* player = truckPlayer();
+                           if (!player) return CommandResult::Failure("no truck: load \"PlayMode\" and pick a job first");
+                           player->ShowCameraView(int(*view));
+                           return CommandResult::Success();
+                         });
+  driver.RegisterCommand("truck-mirrors", "truck-mirrors off|left|right|both  (the truck's live mirrors)",
+                         [truckPlayer](const AutomationDriver::Arguments& args, std::ostream&) {
+                           TruckPlayer* player = truckPlayer();
+                           if (!player) return CommandResult::Failure("no truck: load \"PlayMode\" and pick a job first");
+                           player->ShowSideMirrors(args[0] == "left" || args[0] == "both", args[0] == "right" || args[0] == "both");
+                           return CommandResult::Success();
+                         });
+  driver.RegisterCommand("truck-lights", "truck-lights off|low|high  (the truck's head lamps)",
+                         [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
+                           PlayController* drive = engine.FindObjectOfType<PlayController>();
+                           VehicleController* truck = drive ? drive->Truck() : nullptr;
+                           if (!truck) return CommandResult::Failure("no truck: load \"PlayMode\" and pick a job first");
+                           ShowObject(truck->LowHeadLightHodler, args[0] == "low");
+                           ShowObject(truck->HighHeadLightHodler, args[0] == "high");
                            return CommandResult::Success();
                          });
   driver.RegisterCommand(

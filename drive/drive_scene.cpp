@@ -5,14 +5,17 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "drive/cargo_models.h"
+#include "drive/cockpit_scene_types.h"
 #include "drive/drive_guide.h"
 #include "drive/game_play_vehicles_handler.h"
+#include "drive/large_map.h"
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
 #include "drive/truck_player.h"
 #include "drive/vehicle_cargo_setup.h"
 #include "drive/vehicle_exhaust.h"
 #include "drive/world/world_builder.h"
+#include "environment/weather_report.h"
 #include "menu/job_detail.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
@@ -30,13 +33,6 @@
 
 namespace dm {
 namespace {
-
-template <class T>
-void PathList(SceneTypes::Describer<T>& d, std::string name, std::vector<std::string> T::*member) {
-  d.template Property<std::vector<std::string>>(
-      std::move(name), [member](const T& t) { return t.*member; },
-      [member](T& t, std::vector<std::string> v) { t.*member = std::move(v); });
-}
 
 void DefinePlayController(SceneTypes& types) {
   auto d = types.Define<PlayController>("PlayController");
@@ -67,20 +63,21 @@ void DefinePlayController(SceneTypes& types) {
       .Field("TotalJobGold", &PlayController::TotalJobGold)
       .Field("StoppedAtCheckPointReward", &PlayController::StoppedAtCheckPointReward)
       .Field("NotStoppedAtCheckPointReward", &PlayController::NotStoppedAtCheckPointReward);
-  PathList(d, "jobDetails", &PlayController::jobDetailsPaths);
-  PathList(d, "JobTitleTexts", &PlayController::JobTitleTextsPaths);
-  PathList(d, "FromCountryTexts", &PlayController::FromCountryTextsPaths);
-  PathList(d, "ToCountryTexts", &PlayController::ToCountryTextsPaths);
-  PathList(d, "RewardAmountText", &PlayController::RewardAmountTextPaths);
-  PathList(d, "MiniMapBigLocations", &PlayController::MiniMapBigLocationsPaths);
-  PathList(d, "TotalCashText", &PlayController::TotalCashTextPaths);
-  d.Operation("SelectJobCargo", &PlayController::SelectJobCargo)
+  d.Ref("jobDetails", &PlayController::jobDetails)
+      .Ref("JobTitleTexts", &PlayController::JobTitleTexts)
+      .Ref("FromCountryTexts", &PlayController::FromCountryTexts)
+      .Ref("ToCountryTexts", &PlayController::ToCountryTexts)
+      .Ref("RewardAmountText", &PlayController::RewardAmountText)
+      .Ref("MiniMapBigLocations", &PlayController::MiniMapBigLocations)
+      .Ref("TotalCashText", &PlayController::TotalCashText)
+      .Operation("SelectJobCargo", &PlayController::SelectJobCargo)
       .Operation("OnBtnClick", &PlayController::OnBtnClick)
       .Operation("FillJobDetails", &PlayController::FillJobDetails)
       .Operation("SetDestination", &PlayController::SetDestination)
       .Operation("IsRestarting", &PlayController::IsRestarting)
       .Operation("GoToScene", &PlayController::GoToScene)
       .Operation("UpdateCash", &PlayController::UpdateCash);
+  DefineCockpitFields(d);
 }
 
 std::vector<std::string> CargoNames() {
@@ -108,6 +105,7 @@ void RegisterPlayModeSceneTypes() {
   std::call_once(once, [] {
     SceneTypes& types = SceneTypes::Shared();
     DefinePlayController(types);
+    DefineWeatherReportType(types);
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
         .Field("JobReward", &JobDetail::JobReward);
@@ -132,6 +130,11 @@ void RegisterPlayModeSceneTypes() {
     types.AddGenerator({"DriveWorld", {}, {}, [](Engine& engine, SceneObject*, const SceneJson&) {
                           PrepareDriveResources(engine);
                         }});
+    types.AddGenerator({"DriveLargeMap", {}, {"Country", "Country/Layer/Locations", "Country/Layer/Truck"},
+                        [](Engine& engine, SceneObject* parent, const SceneJson&) {
+                          if (World::CountryPtr country = DriveWorldCountry(engine); country && parent)
+                            BuildLargeMap(*parent, country->Layout());
+                        }});
   });
 }
 
@@ -148,8 +151,13 @@ void DecorateDriveTruck(SceneObject& truck) {
   player->LeftSideCameraPosition = mount("LeftSideCameraPosition");
   player->RightSideCameraPoition = mount("RightSideCameraPoition");
   player->FrontCameraPosition = mount("FrontCameraPosition");
-  if (SceneObject* m = truck.FindChild("SideMirrorLeft")) player->SideMirrorLeft = m->Handle();
-  if (SceneObject* m = truck.FindChild("SideMirrorRight")) player->SideMirrorRight = m->Handle();
+  for (const char* name : {"SideMirrorLeft", "SideMirrorRight"})
+    if (SceneObject* mirror = truck.FindDescendant(name)) {
+      (name[10] == 'L' ? player->SideMirrorLeft : player->SideMirrorRight) = mirror->Handle();
+      // The mini-map's marks are for the mini-map's camera alone.
+      if (SceneObject* eye = mirror->FindChild("MirrorCamera"))
+        if (auto* camera = eye->GetComponent<Camera>()) camera->CullingMask &= ~(1u << World::MiniMapLayer);
+    }
 
   auto* exhaust = truck.AddComponent<VehicleExhaust>();
   if (SceneObject* pipe = truck.FindChild("Exhaust"))

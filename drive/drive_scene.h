@@ -27,5 +27,7 @@ void DecorateDriveTruck(SceneObject& truck);
 
 // `autodrive [TIMEOUT]` and `print drive`.
 void RegisterDriveAutomation(AutomationDriver& driver);
+// `print cockpit`, `truck-fuel LEVEL`, `truck-speed KMH [SECONDS]`.
+void RegisterCockpitAutomation(AutomationDriver& driver);
 
 }  // namespace dm

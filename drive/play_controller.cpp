@@ -49,44 +49,31 @@ void SetMainCameraEnabled(Engine& engine, bool enabled) {
     if (Camera* camera = main->GetComponent<Camera>()) camera->SetEnabled(enabled);
 }
 
-template <class T>
-std::vector<ComponentHandle<T>> ResolveComponents(Engine& engine, const std::vector<std::string>& paths) {
-  std::vector<ComponentHandle<T>> out;
-  for (const std::string& path : paths)
-    if (SceneObject* object = engine.Find(path))
-      if (T* component = object->GetComponent<T>()) out.push_back(component->template HandleAs<T>());
-  return out;
-}
-
 }  // namespace
 
 PlayController::PlayController() {
   DefineSequence("StartingCo", [this](const std::any&) { return StartingCo(); });
   DefineSequence("OnJobCompleteCo", [this](const std::any&) { return OnJobCompleteCo(); });
   DefineSequence("OnGameOver", [this](const std::any&) { return OnGameOverCo(); });
+  DefineCockpitSequences();
 }
 
-void PlayController::ResolveLists() {
-  Engine& engine = GetEngine();
-  jobDetails = ResolveComponents<JobDetail>(engine, jobDetailsPaths);
-  JobTitleTexts = ResolveComponents<Text>(engine, JobTitleTextsPaths);
-  FromCountryTexts = ResolveComponents<Text>(engine, FromCountryTextsPaths);
-  ToCountryTexts = ResolveComponents<Text>(engine, ToCountryTextsPaths);
-  RewardAmountText = ResolveComponents<Text>(engine, RewardAmountTextPaths);
-  TotalCashText = ResolveComponents<Text>(engine, TotalCashTextPaths);
+void PlayController::ResetJobCards() {
   // No card is picked yet: every card's outlines start off.
   for (const auto& handle : jobDetails)
     if (JobDetail* card = handle.Get())
       for (std::size_t i = 0; i < 2; ++i)
         if (SceneObject* child = card->Object().GetChild(i))
           if (Outline* outline = child->GetComponent<Outline>()) outline->SetEnabled(false);
-  MiniMapBigLocations.clear();
-  for (const std::string& path : MiniMapBigLocationsPaths)
-    if (SceneObject* object = engine.Find(path)) MiniMapBigLocations.push_back(object->Handle());
 }
 
 void PlayController::OnCreate() {
-  ResolveLists();
+  ResetJobCards();
+  // Without a list from the scene file, the large map's own badges, one per location of the world.
+  if (MiniMapBigLocations.empty())
+    if (SceneObject* map = MiniMapBig.Get())
+      if (SceneObject* badges = map->FindDescendant("Locations"))
+        for (SceneObject* badge : badges->Children()) MiniMapBigLocations.push_back(badge->Handle());
   if (Image* parking = ParkingImage.Get()) ShowParkingGauge(*parking, false);
   GetEngine().SetTimeScale(1.0);
   Platform::ReclaimMemory();
@@ -96,6 +83,7 @@ void PlayController::OnCreate() {
 void PlayController::OnFirstFrame() {
   GameController::Instance()->IsGameOver = false;
   WriteText(LoadingText, "LOADING JOB");
+  StartCockpit();
 }
 
 void PlayController::SetLoadingBar(float value) {
@@ -148,6 +136,7 @@ Sequence PlayController::StartingCo() {
   const auto open = [](ObjectHandle panel) { return panel.Get() && panel.Get()->ActiveSelf(); };
   if (!open(JobCargoSelectionPanel) && !open(ModeSelectionPanel)) ShowObject(PlayPanel, true);
   WriteText(LoadingText, "LOADING JOB");
+  ShowCamera360Hint();
   for (ObjectHandle handle : MiniMapBigLocations) {
     SceneObject* label = handle.Get();
     if (!label) continue;
@@ -263,6 +252,8 @@ void PlayController::OnBtnClick(const std::string& btnname) {
     GameOverMode("Easy");
   } else if (btnname == "Tough") {
     GameOverMode("Tough");
+  } else {
+    CockpitCommand(btnname);
   }
 }
 

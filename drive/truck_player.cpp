@@ -28,7 +28,8 @@ void TruckPlayer::OnTriggerEnter(const TriggerEvent& e) {
     trigger->SetActive(false);
     drive->OnJobComplete();
   } else if (trigger->CompareTag("RefillPetrol")) {
-    // The fuel station's panel belongs to the cockpit.
+    trigger->SetActive(false);
+    drive->OnFuelStation();
   } else if (trigger->CompareTag("SelectCargo")) {
     trigger->SetActive(false);
     if (VehicleController* truck = carController.Get()) {
@@ -49,6 +50,25 @@ void TruckPlayer::OnTriggerExit(const TriggerEvent& e) {
   if (!e.Other || !(e.Other->CompareTag("MudPatch") || e.Other->CompareTag("water"))) return;
   if (VehicleController* truck = carController.Get())
     if (Rigidbody* body = truck->Body()) body->SetDrag(DryDrag);
+}
+
+void TruckPlayer::ShowCameraView(int view) {
+  if (view < 1 || view > 7) return;
+  VehicleCamera* camera = VehicleSceneManager::ActiveCamera(GetEngine());
+  if (!camera) return;
+  if (view == 1) {
+    camera->SetCameraMode(VehicleCameraMode::ThirdPerson);
+  } else if (view == 2) {
+    camera->SetCameraMode(VehicleCameraMode::FirstPerson);
+  } else {
+    camera->SetCameraMode(VehicleCameraMode::Wheel);
+    SetFixedCameraPos(view);
+  }
+}
+
+void TruckPlayer::ShowSideMirrors(bool left, bool right) {
+  if (SceneObject* mirror = SideMirrorLeft.Get()) mirror->SetActive(left);
+  if (SceneObject* mirror = SideMirrorRight.Get()) mirror->SetActive(right);
 }
 
 void TruckPlayer::SetFixedCameraPos(int number) {

@@ -25,6 +25,14 @@ class TruckPlayer final : public Component {
 
   void CameraConfig(float distance, float height);
   void SetFixedCameraPos(int number);
+  // The seven camera views as the cockpit numbers them: 1 the chase camera, 2 the cab, 3 the
+  // wheel camera at its own place, 4 to 7 the wheel camera's mount moved to the hood's nose and
+  // the right, left and top anchors. Other numbers do nothing.
+  void ShowCameraView(int view);
+  // The truck's live mirrors: a shown mirror's camera draws into the render texture named like
+  // its object ("SideMirrorLeft", "SideMirrorRight"), which its glass shows and an on-screen
+  // inset may show too; a hidden one costs nothing.
+  void ShowSideMirrors(bool left, bool right);
 
   void OnCreate() override;
   void OnTriggerEnter(const TriggerEvent& e) override;

@@ -51,7 +51,15 @@ DaySeasonWeatherSystem::DaySeasonWeatherSystem() {
   DefineOperation("PlayBtnSfx", [this] { PlayBtnSfx(); });
 }
 
-void DaySeasonWeatherSystem::OnCreate() { Invoke("SetUp", 2.0); }
+void DaySeasonWeatherSystem::OnCreate() {
+  // The sky stands still under the chooser's control from the first frame; the stored choice
+  // is applied once the loading screen has had its moment.
+  SkySystem& sky = SkySystem::Instance();
+  sky.SetTimeProgressMode(TimeProgressMode::None);
+  sky.SetAutomaticWeather(false);
+  if (Camera* camera = SkyCamera.Get()) sky.AssignCamera(camera);
+  Invoke("SetUp", 2.0);
+}
 
 void DaySeasonWeatherSystem::SetUp() {
   SkySystem& sky = SkySystem::Instance();

@@ -8,6 +8,7 @@
 #include "platform/engine/button.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/render/render_components.h"
 
 namespace dm {
 
@@ -21,6 +22,8 @@ class DaySeasonWeatherSystem : public Component {
   ObjectHandle TimeOfDayAndWeatherPopUp;
   bool CanShowAdTimeOfDay = false;
   bool CanShowAdWeather = false;
+  // The camera the sky is drawn for (the menu's own).
+  ComponentHandle<Camera> SkyCamera;
 
   DaySeasonWeatherSystem();
   void OnCreate() override;

@@ -7,6 +7,8 @@
 
 namespace dm {
 
+class SceneTypes;
+
 class WeatherReport : public Component {
  public:
   ObjectHandle TimeOfDay_Day, TimeOfDay_Night;
@@ -21,5 +23,8 @@ class WeatherReport : public Component {
  private:
   void Clear();
 };
+
+// Its scene-file description (the menu's sky panel and the drive's weather pop-up use it).
+void DefineWeatherReportType(SceneTypes& types);
 
 }  // namespace dm

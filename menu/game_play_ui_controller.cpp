@@ -69,6 +69,7 @@ GamePlayUIController::GamePlayUIController() {
 }
 
 void GamePlayUIController::OnCreate() {
+  TakeSceneFigures();
   GetEngine().SetTimeScale(1.0);
   AdsManager::Instance()->ShowBanner(0);
   StartSequence("LoadGameAssets");

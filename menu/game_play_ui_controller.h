@@ -73,6 +73,8 @@ class GamePlayUIController : public Component, public MainFreeCashReceiver {
   AudioMixerGroup* MusicAMG = nullptr;
   AudioMixerGroup* SfxAMG = nullptr;
   ComponentHandle<Slider> MasterVolumeSlider, MusicVolumeSlider, SfxVolumeSlider;
+  // The on-screen controls' transparency, which the drive's controls are drawn with.
+  ComponentHandle<Slider> ControlsTransparencySlider;
 
   ComponentHandle<Camera> MainCamera;
   ComponentHandle<Camera> TruckSelectionCamera;
@@ -136,6 +138,11 @@ class GamePlayUIController : public Component, public MainFreeCashReceiver {
   void SfxVolume(float sfxVolume);
   void SetSettings();
   void ResetSettings();
+  // The volume sliders: their bottom stop is silence.
+  void OnMasterVolumeSlider(float value);
+  void OnMusicVolumeSlider(float value);
+  void OnSfxVolumeSlider(float value);
+  void SetControlsTransparency(float value);
 
   // ---- control scheme and side (control_settings.cpp)
   void ChangeControlSide(int LeftOrRight);
@@ -158,8 +165,13 @@ class GamePlayUIController : public Component, public MainFreeCashReceiver {
   void DestinationSelected();
   void LetsPlay();
   void OnLevelSelected();
+  // The search panel's back button: back to the destination map.
+  void BackFromSearch();
 
  private:
+  // menu_scene_setup.cpp
+  void TakeSceneFigures();
+  void PreviewTransparency(float alpha);
   Sequence LoadGameAssets();
   Sequence FreeGoldRewardedOrNot(bool isrewarded);
   Sequence GoingInPlayModeCo();

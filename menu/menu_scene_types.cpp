@@ -8,9 +8,13 @@
 #include "menu/game_play_ui_controller.h"
 #include "menu/job_detail.h"
 #include "menu/job_search.h"
+#include "menu/menu_generators.h"
 #include "menu/sweep_motion.h"
 #include "menu/turntable.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/scene/scene_types.h"
+#include "platform/tween/ease.h"
+#include "ui/ui_transition.h"
 
 namespace dm {
 namespace {
@@ -64,6 +68,46 @@ void DescribeMenu(SceneTypes& types) {
       .Ref("RewardedOrNotPanelTitleText", &Menu::RewardedOrNotPanelTitleText)
       .Ref("RewardedOrNotPanelDesText", &Menu::RewardedOrNotPanelDesText)
       .Field("hiddentap", &Menu::hiddentap)
+      .Ref("StartingLocationBtns", &Menu::StartingLocationBtns)
+      .Ref("DestinationLocationBtns", &Menu::DestinationLocationBtns)
+      .Ref("StartingLocationHighlighting", &Menu::StartingLocationHighlighting)
+      .Ref("DestinationLocationHighlighting", &Menu::DestinationLocationHighlighting)
+      .Ref("TotalCashText", &Menu::TotalCashText)
+      .Ref("DisplaySec", &Menu::DisplaySec)
+      .Ref("ControlSec", &Menu::ControlSec)
+      .Ref("SoundSec", &Menu::SoundSec)
+      .Ref("PrivacySec", &Menu::PrivacySec)
+      .Ref("AboutUsSec", &Menu::AboutUsSec)
+      .Ref("ResetSec", &Menu::ResetSec)
+      .Ref("DisplaySecBtn", &Menu::DisplaySecBtn)
+      .Ref("ControlSecBtn", &Menu::ControlSecBtn)
+      .Ref("SoundSecBtn", &Menu::SoundSecBtn)
+      .Ref("PrivacySecBtn", &Menu::PrivacySecBtn)
+      .Ref("AboutUsSecBtn", &Menu::AboutUsSecBtn)
+      .Ref("ResetSecBtn", &Menu::ResetSecBtn)
+      .Ref("ArrowsBtn", &Menu::ArrowsBtn)
+      .Ref("SteeringBtn", &Menu::SteeringBtn)
+      .Ref("TiltBtn", &Menu::TiltBtn)
+      .Ref("ArrowsSidesHolder", &Menu::ArrowsSidesHolder)
+      .Ref("SteeringSidesHolder", &Menu::SteeringSidesHolder)
+      .Ref("TiltSidesHolder", &Menu::TiltSidesHolder)
+      .Ref("MasterVolumeSlider", &Menu::MasterVolumeSlider)
+      .Ref("MusicVolumeSlider", &Menu::MusicVolumeSlider)
+      .Ref("SfxVolumeSlider", &Menu::SfxVolumeSlider)
+      .Ref("ControlsTransparencySlider", &Menu::ControlsTransparencySlider)
+      .Ref("Trucks", &Menu::Trucks)
+      .Field("TrucksUnlockedOrNot", &Menu::TrucksUnlockedOrNot)
+      .Field("TruckUnlockedCashPrice", &Menu::TruckUnlockedCashPrice)
+      .Ref("TruckWeightSlider", &Menu::TruckWeightSlider)
+      .Ref("TruckSpeedSlider", &Menu::TruckSpeedSlider)
+      .Ref("TruckTorqueSlider", &Menu::TruckTorqueSlider)
+      .Ref("TruckRpmSlider", &Menu::TruckRpmSlider)
+      .Ref("TruckFuelCapacitySlider", &Menu::TruckFuelCapacitySlider)
+      .Ref("TruckWeightText", &Menu::TruckWeightText)
+      .Ref("TruckSpeedText", &Menu::TruckSpeedText)
+      .Ref("TruckTorqueText", &Menu::TruckTorqueText)
+      .Ref("TruckRpmText", &Menu::TruckRpmText)
+      .Ref("TruckFuelCapacityText", &Menu::TruckFuelCapacityText)
       .Operation("UpdateCash", &Menu::UpdateCash)
       .Operation("OnSettingsClick", &Menu::OnSettingsClick)
       .Operation("OnFeedbackClick", &Menu::OnFeedbackClick)
@@ -105,7 +149,29 @@ void DescribeMenu(SceneTypes& types) {
       .Operation("SelectDestination", &Menu::SelectDestination)
       .Operation("DestinationSelected", &Menu::DestinationSelected)
       .Operation("LetsPlay", &Menu::LetsPlay)
-      .Operation("OnLevelSelected", &Menu::OnLevelSelected);
+      .Operation("OnLevelSelected", &Menu::OnLevelSelected)
+      .Operation("BackFromSearch", &Menu::BackFromSearch)
+      .Operation("OnMasterVolumeSlider", &Menu::OnMasterVolumeSlider)
+      .Operation("OnMusicVolumeSlider", &Menu::OnMusicVolumeSlider)
+      .Operation("OnSfxVolumeSlider", &Menu::OnSfxVolumeSlider)
+      .Operation("SetControlsTransparency", &Menu::SetControlsTransparency);
+}
+
+// The panels' slides and the search's sweep trigger.
+void DescribeEffects(SceneTypes& types) {
+  std::vector<std::string> eases;
+  for (int i = 0; i < EaseCount; ++i) eases.emplace_back(EaseName(Ease(i)));
+  types.Define<UITransition>("UITransition")
+      .Field("IsSpecial", &UITransition::IsSpecial)
+      .Field("OutPosition", &UITransition::OutPosition)
+      .Enum("InTransitionEffect", &UITransition::InTransitionEffect, eases)
+      .Enum("OutTransitionEffect", &UITransition::OutTransitionEffect, eases)
+      .Field("TransitionTime", &UITransition::TransitionTime);
+  types.Define<PolygonCollider2D>("PolygonCollider2D")
+      .Property<bool>("IsTrigger", [](const PolygonCollider2D& c) { return c.IsTrigger(); },
+                      [](PolygonCollider2D& c, bool v) { c.SetIsTrigger(v); })
+      .Property<std::vector<glm::vec2>>("Points", [](const PolygonCollider2D& c) { return c.Points(); },
+                                        [](PolygonCollider2D& c, std::vector<glm::vec2> v) { c.SetPoints(std::move(v)); });
 }
 
 }  // namespace
@@ -124,10 +190,13 @@ void RegisterMenuSceneTypes() {
         .Ref("RewardedOrNotPanelDesText", &DailyRewardHandler::RewardedOrNotPanelDesText)
         .Field("StartCounting", &DailyRewardHandler::StartCounting)
         .Field("CurrentDay", &DailyRewardHandler::CurrentDay)
+        .Ref("Days", &DailyRewardHandler::Days)
+        .Field("CashRewardAmount", &DailyRewardHandler::CashRewardAmount)
         .Operation("CollectDailyReward", &DailyRewardHandler::CollectDailyReward)
         .Operation("CoinsRewarded", &DailyRewardHandler::CoinsRewarded);
     types.Define<JobSearch>("JobSearch")
         .Ref("JobTaken", &JobSearch::JobTaken)
+        .Ref("Countries", &JobSearch::Countries)
         .Field("number", &JobSearch::number)
         .Operation("OnCollider", &JobSearch::OnCollider)
         .Operation("Found", &JobSearch::Found);
@@ -145,25 +214,18 @@ void RegisterMenuSceneTypes() {
         .Ref("TimeOfDayAndWeatherPopUp", &DaySeasonWeatherSystem::TimeOfDayAndWeatherPopUp)
         .Field("CanShowAdTimeOfDay", &DaySeasonWeatherSystem::CanShowAdTimeOfDay)
         .Field("CanShowAdWeather", &DaySeasonWeatherSystem::CanShowAdWeather)
+        .Ref("VehicleLights", &DaySeasonWeatherSystem::VehicleLights)
+        .Ref("TimeOfDayBtns", &DaySeasonWeatherSystem::TimeOfDayBtns)
+        .Ref("WeatherBtns", &DaySeasonWeatherSystem::WeatherBtns)
+        .Ref("SkyCamera", &DaySeasonWeatherSystem::SkyCamera)
         .Operation("ChangeDayNight", &DaySeasonWeatherSystem::ChangeDayNight)
         .Operation("ChangeWeather", &DaySeasonWeatherSystem::ChangeWeather)
         .Operation("OpenClosePopUp", &DaySeasonWeatherSystem::OpenClosePopUp)
         .Operation("PlayBtnSfx", &DaySeasonWeatherSystem::PlayBtnSfx)
         .Operation("SetUp", &DaySeasonWeatherSystem::SetUp);
-    types.Define<WeatherReport>("WeatherReport")
-        .Ref("TimeOfDay_Day", &WeatherReport::TimeOfDay_Day)
-        .Ref("TimeOfDay_Night", &WeatherReport::TimeOfDay_Night)
-        .Ref("Weather_ClearSky", &WeatherReport::Weather_ClearSky)
-        .Ref("Weather_Clouds", &WeatherReport::Weather_Clouds)
-        .Ref("Weather_Fog", &WeatherReport::Weather_Fog)
-        .Ref("Weather_Snow", &WeatherReport::Weather_Snow)
-        .Ref("Weather_Rain", &WeatherReport::Weather_Rain)
-        .Ref("Weather_Storm", &WeatherReport::Weather_Storm)
-        .Ref("Season_Spring", &WeatherReport::Season_Spring)
-        .Ref("Season_Summer", &WeatherReport::Season_Summer)
-        .Ref("Season_Winter", &WeatherReport::Season_Winter)
-        .Ref("Season_Autumn", &WeatherReport::Season_Autumn)
-        .Ref("TemperatureText", &WeatherReport::TemperatureText);
+    DefineWeatherReportType(types);
+    DescribeEffects(types);
+    RegisterMenuGenerators();
     types.Define<Turntable>("Turntable").Field("DegreesPerSecond", &Turntable::DegreesPerSecond);
     types.Define<SweepMotion>("SweepMotion")
         .Field("Width", &SweepMotion::Width)

@@ -235,6 +235,52 @@ AudioClipPtr IndicatorTick() {
   return FinishOneShot("IndicatorTick", std::move(x), -8.0, 0.01);
 }
 
+// Three trumpets on one air tank (a D minor triad high up), swelling in as the valve opens and
+// sagging a little in pitch as the tank's pressure drops over 1.3 s.
+AudioClipPtr HornAir() {
+  const double length = 1.3;
+  const std::size_t n = Frames(length);
+  const double notes[] = {293.66, 349.23, 440.0};
+  std::vector<float> raw(n, 0.0f);
+  double phases[3] = {0, 0, 0};
+  Noise noise(83);
+  OnePole flutter(25);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = TimeOf(i);
+    const double sag = 1.0 - 0.012 * t / length;
+    const double rough = 1.0 + 0.25 * flutter.Process(noise.White());
+    double v = 0;
+    for (int k = 0; k < 3; ++k) {
+      phases[k] += notes[k] * sag / Rate;
+      v += BandLimitedSaw(phases[k], notes[k], 6000);
+    }
+    raw[i] = float(Window(t, 0.05, length - 0.17, 0.12) * rough * v / 3.0);
+  }
+  Biquad low = Biquad::HighPass(220, 0.7071), bell = Biquad::BandPass(1400, 0.9), top = Biquad::LowPass(5000, 0.7071);
+  std::vector<float> x(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const float v = low.Process(raw[i]);
+    x[i] = top.Process(v + 0.8f * bell.Process(v));
+  }
+  return FinishOneShot("HornAir", std::move(x), -3.0, 0.02);
+}
+
+// A piezo buzzer's three quick beeps at 2.4 kHz (odd harmonics: a hard, square-ish edge that
+// cuts through the engine), each 110 ms with 70 ms between.
+AudioClipPtr FuelAlarm() {
+  const double beep = 0.11, gap = 0.07;
+  const std::size_t n = Frames(3 * beep + 2 * gap + 0.02);
+  std::vector<float> x(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = TimeOf(i);
+    const double inBeep = std::fmod(t, beep + gap);
+    if (t > 3 * (beep + gap) || inBeep > beep) continue;
+    const double env = Window(inBeep, 0.003, beep - 0.009, 0.006);
+    x[i] = float(env * (Sin(2400 * t) + 0.33 * Sin(7200 * t) + 0.2 * Sin(12000 * t)));
+  }
+  return FinishOneShot("FuelAlarm", std::move(x), -6.0, 0.005);
+}
+
 AudioClipPtr ReverseBeep() {
   const std::size_t n = Frames(1.0);
   std::vector<float> x(n);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/sound_recipes.h"
+#include "platform/audio/voice_clips.h"
 #include "platform/engine/log.h"
 
 namespace dm {
@@ -34,6 +35,8 @@ constexpr Entry Entries[] = {
     {"HandBrakePressure", &sounds::HandBrakePressure, false},
     {"IndicatorTick", &sounds::IndicatorTick, false},
     {"ReverseBeep", &sounds::ReverseBeep, true},
+    {"HornAir", &sounds::HornAir, false},
+    {"FuelAlarm", &sounds::FuelAlarm, false},
     {"PropKnock", &sounds::PropKnock, false},
     {"Crash", &sounds::Crash, false},
 };
@@ -55,6 +58,8 @@ const Entry* FindEntry(std::string_view name) {
 
 AudioClipPtr SoundLibrary::Get(std::string_view name) {
   const Entry* entry = FindEntry(name);
+  // Spoken clips live in files; a missing one is reported there.
+  if (!entry && (name.starts_with("Weather") || VoiceClips::Has(name))) return VoiceClips::Get(name);
   if (!entry) {
     std::string known;
     for (const Entry& e : Entries) known += (known.empty() ? "" : ", ") + std::string(e.Name);
@@ -68,7 +73,7 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
   return slot.Clip;
 }
 
-bool SoundLibrary::Has(std::string_view name) { return FindEntry(name) != nullptr; }
+bool SoundLibrary::Has(std::string_view name) { return FindEntry(name) != nullptr || VoiceClips::Has(name); }
 
 const std::vector<std::string_view>& SoundLibrary::Names() {
   static const std::vector<std::string_view> names = [] {

@@ -5,7 +5,9 @@
 // Interface: "BtnClick", "Transition", "Achievement", "Error", "TrailerAttach", "Alert".
 // Music: "MenuMusic" (a seamless loop). The cab: "EngineHum" (a loop at idle, pitched up with
 // engine speed), "EngineStart", "Horn", "HornLow", "SeatBeltWarning", "SeatBeltFastened",
-// "HandBrake", "HandBrakePressure", "IndicatorTick", "ReverseBeep" (a loop). The truck meeting
+// "HandBrake", "HandBrakePressure", "IndicatorTick", "ReverseBeep" (a loop), "HornAir", "FuelAlarm".
+// Spoken: "WeatherMale" and "Weather<Preset><Time>" (voice_clips.h), read from the files made
+// at build time; Has is true only for those whose file is there. The truck meeting
 // the world: "PropKnock" (a light prop knocked aside), "Crash" (a hard obstacle hit).
 // A clip's name is the name it is asked for by.
 #include <string_view>

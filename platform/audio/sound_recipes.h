@@ -27,6 +27,8 @@ AudioClipPtr HandBrake();          // lever clack and an air-brake hiss
 AudioClipPtr HandBrakePressure();  // a longer, lower release of air
 AudioClipPtr IndicatorTick();      // one relay tick
 AudioClipPtr ReverseBeep();        // 1 s loop: half a second of beep, half of silence
+AudioClipPtr HornAir();            // a three-trumpet air horn: a long, bright chord
+AudioClipPtr FuelAlarm();          // the dash's low-fuel warning: three urgent square-ish beeps
 
 // The truck meeting the world.
 AudioClipPtr PropKnock();  // a wooden knock and a rail's crack: a fence, sign or stone knocked aside

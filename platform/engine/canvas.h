@@ -1,7 +1,8 @@
 #pragma once
 // The root of an interface tree: drawn above the 3D view in sort order; the reference
 // resolution is scaled to the window (matching height, so landscape phones and desktop
-// windows keep the same vertical layout).
+// windows keep the same vertical layout; a window narrower than the reference shape matches
+// its width instead and the canvas grows taller).
 #include <glm/glm.hpp>
 
 #include "platform/engine/component.h"
@@ -16,8 +17,9 @@ class Canvas : public Component {
   int SortOrder = 0;
   glm::vec2 ReferenceResolution{DefaultReferenceWidth, DefaultReferenceHeight};
 
-  // The canvas's extent in its own units: the reference height, and the width the window's
-  // shape gives it once a window has laid it out (the reference size until then). Rects and
+  // The canvas's extent in its own units: the reference height (or, in a window narrower
+  // than the reference, the reference width), and the other side the window's shape gives it
+  // once a window has laid it out (the reference size until then). Rects and
   // interface triggers measure from it, so they agree with what is drawn.
   glm::vec2 Size() const { return laidOutSize_.x > 0.0f && laidOutSize_.y > 0.0f ? laidOutSize_ : ReferenceResolution; }
   void SetLaidOutSize(glm::vec2 size) { laidOutSize_ = size; }

@@ -38,9 +38,13 @@ void UiLayout::Build(Engine& engine, glm::ivec2 framebufferSize) {
   const glm::vec2 fb(framebufferSize);
   for (Canvas* canvas : found_) {
     const float referenceHeight = canvas->ReferenceResolution.y > 0 ? canvas->ReferenceResolution.y : Canvas::DefaultReferenceHeight;
+    const float referenceWidth = canvas->ReferenceResolution.x > 0 ? canvas->ReferenceResolution.x : Canvas::DefaultReferenceWidth;
     UiCanvasLayout entry;
-    entry.Scale = fb.y / referenceHeight;
-    entry.Size = {fb.x / entry.Scale, referenceHeight};
+    // The reference height fills the window's height; a window narrower than the reference
+    // shape (a portrait one) fits the reference width instead, so the canvas grows taller
+    // rather than squeezing the edges' widgets into one another.
+    entry.Scale = std::min(fb.y / referenceHeight, fb.x / referenceWidth);
+    entry.Size = fb / entry.Scale;
     canvas->SetLaidOutSize(entry.Size);
     const int canvasIndex = static_cast<int>(canvases_.size());
     canvases_.push_back(entry);

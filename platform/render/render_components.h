@@ -26,6 +26,10 @@ struct Material {
   // Water: the surface's normal rocks with small moving waves of this slope (0 still, about
   // 0.1 a breezy lake), so the sky's and the sun's reflections move over it.
   float Ripples = 0.0f;
+  // A screen: shows the named render texture (a camera's TargetTexture) across the mesh's
+  // texture coordinates, unlit and tinted by Color; before that camera has drawn, just the
+  // colour. A camera never draws the screen it renders into. Mirrors, monitors.
+  std::string Screen;
 };
 
 class MeshRenderer : public Component {

@@ -99,10 +99,10 @@ InstanceData MakeInstance(const RenderItem& item) {
   const Material& s = item.Renderer->Surface;
   d.Color[0] = s.Color.r, d.Color[1] = s.Color.g, d.Color[2] = s.Color.b, d.Color[3] = s.Color.a;
   d.Emissive[0] = s.Emissive.r, d.Emissive[1] = s.Emissive.g, d.Emissive[2] = s.Emissive.b;
-  d.Emissive[3] = s.Unlit ? 1.0f : 0.0f;
+  d.Emissive[3] = s.Unlit || !s.Screen.empty() ? 1.0f : 0.0f;
   d.Params[0] = std::clamp(s.Roughness, 0.0f, 1.0f);
   d.Params[1] = item.Renderer->ReceiveShadows ? 1.0f : 0.0f;
-  d.Params[2] = s.Detail && !s.Transparent ? std::max(s.DetailScale, 1e-4f) : 0.0f;
+  d.Params[2] = s.Detail && !s.Transparent && s.Screen.empty() ? std::max(s.DetailScale, 1e-4f) : 0.0f;
   d.Params[3] = std::max(s.Ripples, 0.0f);
   return d;
 }
@@ -228,8 +228,9 @@ struct SceneRenderer::Impl {
     GpuMesh* Mesh;
     std::size_t Item;
     float Key;  // squared distance from the eye; for opaque draws, that of the mesh's nearest
-    GLuint Detail = 0;     // the material's detail map, 0 for none
+    GLuint Detail = 0;     // the material's detail map or screen picture, 0 for none
     bool Ripples = false;  // the material's water waves
+    bool Screen = false;   // Detail is a screen's picture
   };
   std::unordered_map<const GpuMesh*, float> NearestOfMesh;
   std::vector<Draw> Draws;
@@ -385,11 +386,12 @@ void SceneRenderer::Impl::DrawBatches(std::size_t first, std::size_t last, const
   while (begin < last) {
     std::size_t end = begin + 1;
     while (end < last && Draws[end].Mesh == Draws[begin].Mesh && Draws[end].Detail == Draws[begin].Detail &&
-           Draws[end].Ripples == Draws[begin].Ripples)
+           Draws[end].Ripples == Draws[begin].Ripples && Draws[end].Screen == Draws[begin].Screen)
       ++end;
     if (lit) {
       Shaders::LitVariant variant = *lit;
-      variant.Detail = Draws[begin].Detail != 0;
+      variant.Detail = Draws[begin].Detail != 0 && !Draws[begin].Screen;
+      variant.Screen = Draws[begin].Screen;
       variant.Ripples = Draws[begin].Ripples;
       UseProgram(LitProgram(variant));
     }
@@ -563,8 +565,15 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
     // Opaque keys are negative: the distance to the sphere's surface, so the ground under
     // the camera counts as near however large its chunk.
     const float surface = std::max(glm::length(d) - item.Radius, 0.0f);
-    Draws.push_back({mesh, i, transparent ? glm::dot(d, d) : -1.0f - surface, transparent ? 0u : ItemDetails[i],
-                     item.Renderer->Surface.Ripples > 0.0f});
+    GLuint texture = transparent ? 0u : ItemDetails[i];
+    bool screen = false;
+    if (const std::string& name = item.Renderer->Surface.Screen; !name.empty()) {
+      if (name == camera.TargetTexture) continue;  // it would read the picture it is drawing
+      texture = RenderTextures::Find(name);
+      screen = texture != 0;
+    }
+    Draws.push_back({mesh, i, transparent ? glm::dot(d, d) : -1.0f - surface, texture,
+                     item.Renderer->Surface.Ripples > 0.0f, screen});
     if (!transparent) ++opaqueCount;
   }
   // Opaque ones first, near to far so that the depth test spares what they hide, but meshes

@@ -117,7 +117,7 @@ void main() {
 
 const char* const LitFragmentBody = R"GLSL(
 uniform sampler2DShadow uShadowMap;
-#if DETAIL
+#if DETAIL || SCREEN
 uniform sampler2D uDetail;
 #endif
 
@@ -202,6 +202,10 @@ void main() {
 #if DETAIL
   // The full variant stands in for every material, so it still asks whether this one has a map.
   if (vParams.z > 0.0) albedo *= Detail();
+#endif
+#if SCREEN
+  // The picture was tone-mapped when it was drawn; back to linear for the unlit output.
+  albedo *= pow(texture(uDetail, vUv).rgb, vec3(2.2));
 #endif
   vec3 emissive = vEmissive.rgb;
   vec3 color;
@@ -463,7 +467,7 @@ std::string LitFragment(const LitVariant& variant) {
   const std::string defines = "#define SHADOW_MODE " + std::to_string(variant.ShadowMode) + "\n#define LAMPS " +
                               (variant.Lamps ? "1" : "0") + "\n#define FOG " + (variant.Fog ? "1" : "0") +
                               "\n#define DETAIL " + (variant.Detail ? "1" : "0") + "\n#define RIPPLES " +
-                              (variant.Ripples ? "1" : "0") + "\n";
+                              (variant.Ripples ? "1" : "0") + "\n#define SCREEN " + (variant.Screen ? "1" : "0") + "\n";
   return defines + ComposeLit(LitFragmentBody);
 }
 std::string ShadowVertex() { return std::string(FrameBlock) + ShadowVertexBody; }

@@ -18,11 +18,12 @@ struct LitVariant {
   bool Fog = true;
   bool Detail = true;    // Material::Detail
   bool Ripples = true;   // Material::Ripples
+  bool Screen = false;   // Material::Screen: the texture on the detail unit is the picture
   int Index() const {
-    return ShadowMode * 16 + (Detail ? 8 : 0) + (Ripples ? 4 : 0) + (Lamps ? 2 : 0) + (Fog ? 1 : 0);
+    return ShadowMode * 32 + (Screen ? 16 : 0) + (Detail ? 8 : 0) + (Ripples ? 4 : 0) + (Lamps ? 2 : 0) + (Fog ? 1 : 0);
   }
 };
-constexpr int LitVariantCount = 48;
+constexpr int LitVariantCount = 96;
 std::string LitFragment(const LitVariant& variant = {});
 std::string ShadowVertex();
 std::string ShadowFragment();

@@ -74,7 +74,8 @@ void RegisterWidgets(SceneTypes& types) {
       .Property<float>("Value", [](const Slider& s) { return s.Value(); },
                        [](Slider& s, float v) { s.SetValueWithoutNotify(v); })
       .Ref("FillRect", &Slider::FillRect)
-      .Ref("HandleRect", &Slider::HandleRect);
+      .Ref("HandleRect", &Slider::HandleRect)
+      .FloatSignal("onValueChanged", &Slider::OnValueChanged);
   types.Define<Shadow>("Shadow").Field("EffectColor", &Shadow::EffectColor).Field("EffectDistance", &Shadow::EffectDistance);
   types.Define<Outline>("Outline").Field("EffectColor", &Outline::EffectColor).Field("EffectDistance", &Outline::EffectDistance);
 }

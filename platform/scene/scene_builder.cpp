@@ -25,7 +25,7 @@ bool CallOperation(SceneObject* object, const std::string& operation, const Scen
 struct PendingRef {
   ComponentHandle<Component> Owner;
   const FieldDesc* Field;
-  std::string Path;
+  const SceneJson* Value;  // a path, a list of paths, or {"children": path}
 };
 
 struct PendingBinding {
@@ -40,7 +40,7 @@ class DocumentBuilder {
   void Build(const SceneDocument& document) {
     for (const SceneNode& root : document.Roots) BuildNode(root, nullptr, "");
     for (const PendingRef& ref : refs_)
-      if (Component* owner = ref.Owner.Get()) ref.Field->SetRef(*owner, Find(ref.Path));
+      if (Component* owner = ref.Owner.Get()) SetReference(*owner, ref);
     for (const PendingBinding& b : bindings_) Bind(b);
   }
 
@@ -56,6 +56,22 @@ class DocumentBuilder {
       }
     }
     return engine_.Find(path);
+  }
+
+  void SetReference(Component& owner, const PendingRef& ref) const {
+    if (!ref.Field->IsList) {
+      ref.Field->SetRef(owner, Find(ref.Value->get<std::string>()));
+      return;
+    }
+    std::vector<SceneObject*> objects;
+    if (ref.Value->is_object()) {
+      if (SceneObject* parent = Find((*ref.Value)["children"].get<std::string>()))
+        for (SceneObject* child : parent->Children())
+          if (!child->IsDestroyPending()) objects.push_back(child);
+    } else {
+      for (const SceneJson& path : *ref.Value) objects.push_back(Find(path.get<std::string>()));
+    }
+    ref.Field->SetRefs(owner, objects);
   }
 
   void BuildNode(const SceneNode& node, SceneObject* parent, const std::string& parentPath) {
@@ -82,9 +98,9 @@ class DocumentBuilder {
     for (const SceneComponentNode& c : node.Components) {
       Component* component = c.Type->Add(*object);
       for (const SceneFieldValue& f : c.Fields) {
-        const FieldDesc* desc = c.Type->FindField(f.Name);
+        const FieldDesc* desc = f.Desc ? f.Desc : c.Type->FindField(f.Name);
         if (desc->IsReference)
-          refs_.push_back({component->HandleAs<Component>(), desc, f.Value.get<std::string>()});
+          refs_.push_back({component->HandleAs<Component>(), desc, &f.Value});
         else
           desc->Apply(*component, f.Value);
       }
@@ -127,13 +143,15 @@ class DocumentBuilder {
       else t.Service = SceneTypes::Shared().Find(call.Target);
       targets.push_back(std::move(t));
     }
-    signal->Connect(*source, [targets] {
+    const bool carries = signal->Carries != ArgKind::None;
+    signal->Connect(*source, [targets, carries](const SceneJson& value) {
       for (const Target& t : targets) {
+        const SceneJson& arg = carries ? value : t.Arg;
         if (t.Service) {
-          if (Component* c = t.Service->Service()) t.Service->FindOperation(t.Operation)->Call(*c, t.Arg);
+          if (Component* c = t.Service->Service()) t.Service->FindOperation(t.Operation)->Call(*c, arg);
           continue;
         }
-        if (!CallOperation(t.Object.Get(), t.Operation, t.Arg)) Log::Warning("scene", "\"" + t.Written + "\": its object is gone; nothing called");
+        if (!CallOperation(t.Object.Get(), t.Operation, arg)) Log::Warning("scene", "\"" + t.Written + "\": its object is gone; nothing called");
       }
     });
   }

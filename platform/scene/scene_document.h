@@ -23,6 +23,7 @@ struct SceneFieldValue {
   std::string Name;
   SceneJson Value;
   SceneOrigin Origin;
+  const FieldDesc* Desc = nullptr;  // the field's description in its component's type
 };
 
 struct SceneComponentNode {

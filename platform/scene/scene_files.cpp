@@ -23,10 +23,11 @@ bool SceneFileCache::Unchanged(const Entry& entry) {
   return true;
 }
 
-std::shared_ptr<const SceneDocument> SceneFileCache::Get(const std::string& file, std::vector<std::string>* errors) {
+std::shared_ptr<const SceneDocument> SceneFileCache::Get(const std::string& file, std::vector<std::string>* errors,
+                                                         SceneTextCache* texts) {
   for (auto& [name, entry] : entries_)
     if (name == file && Unchanged(entry)) return entry.Document;
-  SceneLoader loader(ScenesFolder(), Assets::Root(), SceneTypes::Shared());
+  SceneLoader loader(ScenesFolder(), Assets::Root(), SceneTypes::Shared(), texts);
   std::optional<SceneDocument> document = loader.Load(file);
   if (!document) {
     if (errors) *errors = loader.Errors();
@@ -47,9 +48,10 @@ std::shared_ptr<const SceneDocument> SceneFileCache::Get(const std::string& file
 void RegisterSceneFile(Engine& engine, std::string name, std::string file) {
   RegisterPlatformSceneTypes();
   auto cache = std::make_shared<SceneFileCache>();
-  engine.RegisterScene(std::move(name), ScenePreparer([file, cache](Engine&) -> SceneBuilder {
+  engine.RegisterScene(std::move(name), ScenePreparer([file, cache](Engine& engine) -> SceneBuilder {
     std::vector<std::string> errors;
-    std::shared_ptr<const SceneDocument> document = cache->Get(file, &errors);
+    std::shared_ptr<const SceneDocument> document =
+        cache->Get(file, &errors, &engine.Services().FindOrEmplace<SceneTextCache>());
     if (!document) {
       for (const std::string& error : errors) Log::Error("scene", error);
       return {};

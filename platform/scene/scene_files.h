@@ -13,6 +13,7 @@ namespace dm {
 class Engine;
 
 struct SceneDocument;
+class SceneTextCache;
 
 // assets/scenes
 std::filesystem::path ScenesFolder();
@@ -22,7 +23,9 @@ std::filesystem::path ScenesFolder();
 class SceneFileCache {
  public:
   // The checked document, or nullptr with the loader's errors.
-  std::shared_ptr<const SceneDocument> Get(const std::string& file, std::vector<std::string>* errors);
+  // `texts`: the engine's parsed files, shared with its other scenes (may be null).
+  std::shared_ptr<const SceneDocument> Get(const std::string& file, std::vector<std::string>* errors,
+                                           SceneTextCache* texts = nullptr);
 
  private:
   struct Stamp {

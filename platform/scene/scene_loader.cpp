@@ -1,6 +1,6 @@
 #include "platform/scene/scene_loader.h"
 
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 
 namespace dm {
@@ -19,6 +19,18 @@ std::string Escape(const std::string& key) {
     else out += c;
   }
   return out;
+}
+
+// The whole of a small file in one read: a stream's buffering costs more than the text.
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  out.clear();
+  char buffer[16384];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }
 
 std::string Quote(const SceneJson& j) {
@@ -56,8 +68,9 @@ SceneNode* SceneNode::FindChild(std::string_view name) {
   return nullptr;
 }
 
-SceneLoader::SceneLoader(std::filesystem::path scenes, std::filesystem::path data, const SceneTypes& types)
-    : scenes_(std::move(scenes)), data_(std::move(data)), types_(types) {}
+SceneLoader::SceneLoader(std::filesystem::path scenes, std::filesystem::path data, const SceneTypes& types,
+                         SceneTextCache* cache)
+    : scenes_(std::move(scenes)), data_(std::move(data)), types_(types), cache_(cache) {}
 
 std::string SceneLoader::ErrorText() const {
   std::string out;
@@ -69,41 +82,61 @@ std::string SceneLoader::ErrorText() const {
 void SceneLoader::Error(const SceneOrigin& at, const std::string& message) {
   SceneOrigin where = at;
   if (where.Line == 0)
-    if (auto it = files_.find(where.File); it != files_.end()) where.Line = LineOfPointer(it->second.Text, where.Pointer);
+    if (auto it = files_.find(where.File); it != files_.end() && it->second) where.Line = LineOfPointer(it->second->Text, where.Pointer);
   errors_.push_back(where.Where() + ": " + message);
 }
 
 SceneOrigin SceneLoader::At(const std::string& file, const std::string& pointer) { return SceneOrigin{file, pointer, 0}; }
 
+std::shared_ptr<const SceneFileText> ReadSceneFileText(const std::string& path) {
+  auto text = std::make_shared<SceneFileText>();
+  if (!ReadWholeFile(path, text->Text)) return nullptr;
+  try {
+    text->Json = SceneJson::parse(text->Text, nullptr, true, true);
+    text->Ok = true;
+  } catch (const SceneJson::parse_error& e) {
+    // The parser's byte offset gives the line.
+    text->ErrorLine = 1;
+    for (std::size_t i = 0; i < e.byte && i < text->Text.size(); ++i) text->ErrorLine += text->Text[i] == '\n';
+    text->Error = e.what();
+  }
+  return text;
+}
+
+std::shared_ptr<const SceneFileText> SceneTextCache::Get(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+  if (ec) {
+    entries_.erase(path);
+    return nullptr;
+  }
+  Entry& entry = entries_[path];
+  if (!entry.Text || entry.Size != size || entry.Time != time) entry = {ReadSceneFileText(path), size, time};
+  return entry.Text;
+}
+
 const SceneLoader::FileText* SceneLoader::Read(const std::filesystem::path& root, const std::string& file,
                                                const SceneOrigin& from) {
   auto [it, fresh] = files_.try_emplace(file);
-  FileText& entry = it->second;
-  if (!fresh) return entry.Ok ? &entry : nullptr;
-  std::ifstream in(root / file, std::ios::binary);
-  if (!in) {
+  if (!fresh) return it->second && it->second->Ok ? it->second.get() : nullptr;
+  const std::string path = (root / file).string();
+  it->second = cache_ ? cache_->Get(path) : ReadSceneFileText(path);
+  const FileText* text = it->second.get();
+  if (!text) {
     Error(from, "cannot open \"" + file + "\" (looked in " + root.string() + ")");
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  entry.Text = text.str();
-  filesRead_.push_back((root / file).string());
-  try {
-    entry.Json = SceneJson::parse(entry.Text, nullptr, true, true);
-    entry.Ok = true;
-  } catch (const SceneJson::parse_error& e) {
-    // The parser's byte offset gives the line.
-    int line = 1;
-    for (std::size_t i = 0; i < e.byte && i < entry.Text.size(); ++i) line += entry.Text[i] == '\n';
-    errors_.push_back(file + ":" + std::to_string(line) + ": not valid JSON: " + e.what());
+  filesRead_.push_back(path);
+  if (!text->Ok) {
+    errors_.push_back(file + ":" + std::to_string(text->ErrorLine) + ": not valid JSON: " + text->Error);
     return nullptr;
   } catch (const SceneJson::exception& e) {
     // The parser's other refusals (a number past the range of a double) carry no offset.
     errors_.push_back(file + ": not valid JSON: " + e.what());
     return nullptr;
   }
-  return &entry;
+  return text;
 }
 
 std::optional<SceneDocument> SceneLoader::Load(const std::string& file) {
@@ -137,14 +170,14 @@ std::optional<SceneDocument> SceneLoader::Load(const std::string& file) {
 }
 
 void SceneLoader::ParseNodeInto(SceneNode& node, const SceneJson& j, const std::string& file,
-                                const std::string& pointer, std::vector<std::string>& includes) {
+                                const std::string& pointer, std::vector<std::string>& includes, bool isStyle) {
   if (!j.is_object()) {
     Error(At(file, pointer), "an object is a JSON object; found " + Quote(j));
     return;
   }
   if (node.Origin.File.empty()) node.Origin = At(file, pointer);
   for (const auto& [key, value] : j.items())
-    if (IndexOf(kNodeKeys, key) < 0)
+    if (IndexOf(kNodeKeys, key) < 0 && !(isStyle && key == "extends"))
       Error(At(file, pointer + "/" + Escape(key)), "unknown key \"" + key + "\" of an object; expected one of " + JoinNames(kNodeKeys));
 
   // A piece first, then the styles, then what this node itself says.
@@ -264,19 +297,18 @@ void SceneLoader::ApplyStyle(SceneNode& node, const std::string& style, const Sc
       return;
     }
   styleChain.push_back(style);
-  SceneJson body = *it;
+  const SceneJson& body = *it;
   const std::string pointer = "/" + Escape(style);
   if (body.is_object() && body.contains("extends")) {
     if (body["extends"].is_string()) ApplyStyle(node, body["extends"].get<std::string>(), At(kStylesFile, pointer + "/extends"), includes, styleChain);
     else Error(At(kStylesFile, pointer + "/extends"), "\"extends\" names a style");
-    body.erase("extends");
   }
   // A style gives looks, not identity.
   for (const char* key : {"name", "include", "children", "override"})
     if (body.is_object() && body.contains(key))
       Error(At(kStylesFile, pointer + "/" + key), std::string("a style cannot set \"") + key + "\"");
   const std::string keepName = node.Name;
-  ParseNodeInto(node, body, kStylesFile, pointer, includes);
+  ParseNodeInto(node, body, kStylesFile, pointer, includes, true);
   node.Name = keepName;
 }
 
@@ -334,23 +366,28 @@ bool SceneLoader::ParseField(SceneComponentNode& component, const std::string& n
     Error(at, "unknown field \"" + name + "\" of " + type.Name + "; expected one of " + type.FieldNames());
     return false;
   }
-  SceneJson value = written;
   // {"data": "data/file.json#/Key"}: a designer's value kept with the game's data.
-  if (value.is_object() && value.size() == 1 && value.contains("data") && value["data"].is_string()) {
-    auto data = DataValue(value["data"].get<std::string>(), at);
+  std::optional<SceneJson> data;
+  if (written.is_object() && written.size() == 1 && written.contains("data") && written["data"].is_string()) {
+    data = DataValue(written["data"].get<std::string>(), at);
     if (!data) return false;
-    value = *data;
   }
-  const bool fits = field->IsReference ? value.is_string() : field->Fits(value);
+  const SceneJson& value = data ? *data : written;
+  const bool fits = !field->IsReference ? field->Fits(value)
+                    : !field->IsList    ? value.is_string()
+                                        : SceneValue<std::vector<std::string>>::Fits(value) ||
+                                           (value.is_object() && value.size() == 1 && value.contains("children") &&
+                                            value["children"].is_string());
   if (!fits) {
     Error(at, "field \"" + name + "\" of " + type.Name + " is " + Quote(value) + "; expected " + field->Expected);
     return false;
   }
   if (SceneFieldValue* existing = component.FindField(name)) {
-    existing->Value = std::move(value);
+    existing->Value = value;
     existing->Origin = at;
+    existing->Desc = field;
   } else {
-    component.Fields.push_back({name, std::move(value), at});
+    component.Fields.push_back({name, value, at, field});
   }
   return true;
 }
@@ -477,25 +514,44 @@ void SceneLoader::CheckNode(SceneNode& node, const std::string& parentPath) {
       if (target == p || target.rfind(p + "/", 0) == 0) return true;
     return false;
   };
+  // One written path of a reference field, checked and made absolute; `at` is where it was
+  // written, `what` names the field (and the entry of a list).
+  auto resolve = [&](SceneJson& written, const ComponentType& owner, const FieldDesc& desc, const SceneOrigin& at,
+                     const std::string& what, bool needsType) {
+    const std::string text = written.get<std::string>();
+    const std::string target = Absolute(text, path);
+    auto it = paths_.find(target);
+    if (it == paths_.end()) {
+      if (!provided(target))
+        Error(at, "reference " + what + " of " + owner.Name + ": no object at \"" + text + "\"" +
+                      (target == text ? "" : " (\"" + target + "\")") + " in this scene");
+      return;
+    }
+    written = target;
+    if (needsType && desc.RefType != std::type_index(typeid(void))) {
+      const ComponentType* wanted = types_.Find(desc.RefType);
+      if (wanted && !it->second->FindComponent(wanted))
+        Error(at, "reference " + what + " of " + owner.Name + ": \"" + target + "\" has no " + wanted->Name);
+    }
+  };
   for (SceneComponentNode& component : node.Components) {
     for (SceneFieldValue& field : component.Fields) {
       const FieldDesc* desc = component.Type->FindField(field.Name);
       if (!desc || !desc->IsReference) continue;
-      const std::string target = Absolute(field.Value.get<std::string>(), path);
-      auto it = paths_.find(target);
-      if (it == paths_.end()) {
-        if (!provided(target))
-          Error(field.Origin, "reference \"" + field.Name + "\" of " + component.Type->Name + ": no object at \"" +
-                                  field.Value.get<std::string>() + "\"" +
-                                  (target == field.Value.get<std::string>() ? "" : " (\"" + target + "\")") + " in this scene");
-        continue;
-      }
-      field.Value = target;
-      if (desc->RefType != std::type_index(typeid(void))) {
-        const ComponentType* wanted = types_.Find(desc->RefType);
-        if (wanted && !it->second->FindComponent(wanted))
-          Error(field.Origin, "reference \"" + field.Name + "\" of " + component.Type->Name + ": \"" + target +
-                                  "\" has no " + wanted->Name);
+      const std::string what = "\"" + field.Name + "\"";
+      if (!desc->IsList) {
+        resolve(field.Value, *component.Type, *desc, field.Origin, what, true);
+      } else if (field.Value.is_object()) {
+        // The children are whatever the parent holds once built; only the parent is checked.
+        SceneOrigin at = field.Origin;
+        at.Pointer += "/children";
+        resolve(field.Value["children"], *component.Type, *desc, at, what + " (children)", false);
+      } else {
+        for (std::size_t i = 0; i < field.Value.size(); ++i) {
+          SceneOrigin at = field.Origin;
+          at.Pointer += "/" + std::to_string(i);
+          resolve(field.Value[i], *component.Type, *desc, at, what + " [" + std::to_string(i) + "]", true);
+        }
       }
     }
   }
@@ -526,6 +582,16 @@ void SceneLoader::CheckNode(SceneNode& node, const std::string& parentPath) {
         continue;
       }
       const OperationDesc* op = owner->FindOperation(call.Operation);
+      const SignalDesc* signal = binding.Type->FindSignal(binding.Signal);
+      if (signal && signal->Carries != ArgKind::None) {
+        // The signal's value is the argument.
+        if (!call.Arg.is_null())
+          Error(call.Origin, "\"" + binding.Signal + "\" passes its value to the operation; a call there takes no \"arg\"");
+        else if (op->Arg != signal->Carries)
+          Error(call.Origin, "operation " + owner->Name + "." + op->Name + " takes " + ArgKindName(op->Arg) + "; \"" +
+                                 binding.Signal + "\" passes " + ArgKindName(signal->Carries));
+        continue;
+      }
       if (!ArgFits(op->Arg, call.Arg))
         Error(call.Origin, "operation " + owner->Name + "." + op->Name + " takes " + ArgKindName(op->Arg) + "; given " + Quote(call.Arg));
     }

@@ -7,6 +7,7 @@
 // file, the line, the JSON pointer and what was expected.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,11 +17,39 @@
 
 namespace dm {
 
+// One file's text and what it parses to (or why it does not).
+struct SceneFileText {
+  std::string Text;
+  SceneJson Json;
+  bool Ok = false;
+  int ErrorLine = 0;
+  std::string Error;
+};
+// Reads and parses a file; nullptr when it cannot be opened.
+std::shared_ptr<const SceneFileText> ReadSceneFileText(const std::string& path);
+
+// Files read and parsed, kept while unchanged (same size and modification time): the scenes of
+// one engine share the styles and pieces they all use, so a scene's first load parses only
+// what no earlier scene read. An engine keeps one in its service store (RegisterSceneFile).
+class SceneTextCache {
+ public:
+  std::shared_ptr<const SceneFileText> Get(const std::string& path);
+
+ private:
+  struct Entry {
+    std::shared_ptr<const SceneFileText> Text;
+    std::uintmax_t Size = 0;
+    std::filesystem::file_time_type Time;
+  };
+  std::map<std::string, Entry> entries_;
+};
+
 class SceneLoader {
  public:
   // `scenes`: where scene, piece and style files live; `data`: what "data/..." values are read
-  // relative to (the assets folder).
-  SceneLoader(std::filesystem::path scenes, std::filesystem::path data, const SceneTypes& types);
+  // relative to (the assets folder); `cache`: parsed files to share with other loads, if any.
+  SceneLoader(std::filesystem::path scenes, std::filesystem::path data, const SceneTypes& types,
+              SceneTextCache* cache = nullptr);
 
   std::optional<SceneDocument> Load(const std::string& file);
   const std::vector<std::string>& Errors() const { return errors_; }
@@ -30,17 +59,13 @@ class SceneLoader {
   static constexpr const char* kStylesFile = "styles.json";
 
  private:
-  struct FileText {
-    std::string Text;
-    SceneJson Json;
-    bool Ok = false;
-  };
+  using FileText = SceneFileText;
   const FileText* Read(const std::filesystem::path& root, const std::string& file, const SceneOrigin& from);
   void Error(const SceneOrigin& at, const std::string& message);
   SceneOrigin At(const std::string& file, const std::string& pointer);
 
   void ParseNodeInto(SceneNode& node, const SceneJson& j, const std::string& file, const std::string& pointer,
-                     std::vector<std::string>& includes);
+                     std::vector<std::string>& includes, bool isStyle = false);
   void ApplyStyle(SceneNode& node, const std::string& style, const SceneOrigin& at, std::vector<std::string>& includes,
                   std::vector<std::string>& styleChain);
   void ParseRect(SceneNode& node, const SceneJson& j, const std::string& file, const std::string& pointer);
@@ -62,7 +87,8 @@ class SceneLoader {
   std::filesystem::path data_;
   const SceneTypes& types_;
   std::vector<std::string> errors_;
-  std::map<std::string, FileText> files_;
+  SceneTextCache* cache_ = nullptr;
+  std::map<std::string, std::shared_ptr<const FileText>> files_;
   std::vector<std::string> filesRead_;
   std::map<std::string, SceneNode*> paths_;  // every object of the document by absolute path
   std::set<std::string> provided_;           // paths that generators promise to make

@@ -31,7 +31,12 @@ SceneJson PrintComponents(const SceneObject& object) {
     if (!type) continue;
     SceneJson fields = SceneJson::object();
     for (const FieldDesc& f : type->Fields) {
-      if (f.IsReference) {
+      if (f.IsList) {
+        SceneJson paths = SceneJson::array();
+        for (SceneObject* target : f.GetRefs(*c))
+          if (target) paths.push_back(target->Path());
+        if (!paths.empty()) fields[f.Name] = std::move(paths);
+      } else if (f.IsReference) {
         if (SceneObject* target = f.GetRef(*c)) fields[f.Name] = target->Path();
       } else {
         SceneJson value = f.Print(*c);

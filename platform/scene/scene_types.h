@@ -37,6 +37,12 @@ struct FieldDesc {
   std::type_index RefType{typeid(void)};
   std::function<void(Component&, SceneObject*)> SetRef;
   std::function<SceneObject*(const Component&)> GetRef;
+  // A list of references: written as a list of paths, or {"children": PATH} for every child
+  // of one object in order (what a generator made, say). An entry whose object has gone
+  // stays in the list as a null handle, so positions keep their meaning.
+  bool IsList = false;
+  std::function<void(Component&, const std::vector<SceneObject*>&)> SetRefs;
+  std::function<std::vector<SceneObject*>(const Component&)> GetRefs;
 };
 
 enum class ArgKind { None, String, Int, Float, Bool };
@@ -49,10 +55,12 @@ struct OperationDesc {
   std::function<void(Component&, const SceneJson& arg)> Call;
 };
 
-// A signal a file binds operations to ("onClick" of a button).
+// A signal a file binds operations to ("onClick" of a button). A signal that carries a value
+// (a slider's "onValueChanged") passes it as the argument of every operation bound to it.
 struct SignalDesc {
   std::string Name;
-  std::function<void(Component&, std::function<void()>)> Connect;
+  ArgKind Carries = ArgKind::None;
+  std::function<void(Component&, std::function<void(const SceneJson& value)>)> Connect;
 };
 
 struct ComponentType {
@@ -202,6 +210,48 @@ class SceneTypes::Describer {
     type_.Fields.push_back(std::move(f));
     return *this;
   }
+  // A list of references to objects or to components of other objects.
+  template <class H, class B>
+  Describer& Ref(std::string name, std::vector<H> B::*member) {
+    FieldDesc f;
+    f.Name = std::move(name);
+    f.IsReference = true;
+    f.IsList = true;
+    f.Expected = "a list of object paths, or {\"children\": PATH}";
+    if constexpr (std::is_same_v<H, ObjectHandle>) {
+      f.SetRefs = [member](Component& c, const std::vector<SceneObject*>& objects) {
+        auto& list = static_cast<T&>(c).*member;
+        list.clear();
+        for (SceneObject* o : objects) list.push_back(o ? o->Handle() : ObjectHandle{});
+      };
+      f.GetRefs = [member](const Component& c) {
+        std::vector<SceneObject*> out;
+        for (const ObjectHandle& h : static_cast<const T&>(c).*member) out.push_back(h.Get());
+        return out;
+      };
+    } else {
+      using Target = typename HandleTarget<H>::Type;
+      f.RefType = typeid(Target);
+      f.SetRefs = [member](Component& c, const std::vector<SceneObject*>& objects) {
+        auto& list = static_cast<T&>(c).*member;
+        list.clear();
+        for (SceneObject* o : objects) {
+          Target* target = o ? o->GetComponent<Target>() : nullptr;
+          list.push_back(target ? target->template HandleAs<Target>() : H{});
+        }
+      };
+      f.GetRefs = [member](const Component& c) {
+        std::vector<SceneObject*> out;
+        for (const H& h : static_cast<const T&>(c).*member) {
+          Target* target = h.Get();
+          out.push_back(target ? &target->Object() : nullptr);
+        }
+        return out;
+      };
+    }
+    type_.Fields.push_back(std::move(f));
+    return *this;
+  }
   Describer& Operation(std::string name, void (T::*method)()) {
     type_.Operations.push_back({std::move(name), ArgKind::None,
                                 [method](Component& c, const SceneJson&) { (static_cast<T&>(c).*method)(); }});
@@ -239,8 +289,18 @@ class SceneTypes::Describer {
   }
   template <class S>
   Describer& Signal(std::string name, S T::*member) {
-    type_.Signals.push_back({std::move(name), [member](Component& c, std::function<void()> f) {
-                               (static_cast<T&>(c).*member).AddListener(std::move(f));
+    type_.Signals.push_back({std::move(name), ArgKind::None,
+                             [member](Component& c, std::function<void(const SceneJson&)> f) {
+                               (static_cast<T&>(c).*member).AddListener([f] { f(SceneJson()); });
+                             }});
+    return *this;
+  }
+  // A signal of one float (a slider's value).
+  template <class S>
+  Describer& FloatSignal(std::string name, S T::*member) {
+    type_.Signals.push_back({std::move(name), ArgKind::Float,
+                             [member](Component& c, std::function<void(const SceneJson&)> f) {
+                               (static_cast<T&>(c).*member).AddListener([f](float v) { f(SceneJson(v)); });
                              }});
     return *this;
   }

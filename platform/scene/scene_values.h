@@ -99,4 +99,26 @@ struct SceneValue<glm::vec4> {
   static SceneJsonValue Write(glm::vec4 v) { return WriteColour(v); }
 };
 
+// A list of any other kind of value (whole numbers, true/false, points).
+template <class E>
+struct SceneValue<std::vector<E>> {
+  static std::string Expected() { return std::string("a list of ") + SceneValue<E>::Expected(); }
+  static bool Fits(const SceneJsonValue& j) {
+    if (!j.is_array()) return false;
+    for (const auto& e : j)
+      if (!SceneValue<E>::Fits(e)) return false;
+    return true;
+  }
+  static std::vector<E> Read(const SceneJsonValue& j) {
+    std::vector<E> out;
+    for (const auto& e : j) out.push_back(SceneValue<E>::Read(e));
+    return out;
+  }
+  static SceneJsonValue Write(const std::vector<E>& v) {
+    SceneJsonValue out = SceneJsonValue::array();
+    for (const E& e : v) out.push_back(SceneValue<E>::Write(e));
+    return out;
+  }
+};
+
 }  // namespace dm

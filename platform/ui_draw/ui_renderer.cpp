@@ -3,8 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <map>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui_pictures.h"
 #include "platform/input/focus_navigator.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/render_textures.h"
@@ -21,8 +24,15 @@ struct UiRenderer::Gl {
   int AtlasGeneration = -1;
   std::size_t VboBytes = 0;
   int IndexQuads = 0;
+  // The game's own pictures (UiPictures), uploaded once per version.
+  struct Uploaded {
+    GLuint Texture = 0;
+    std::uint32_t Version = 0;
+  };
+  std::map<std::string, Uploaded, std::less<>> Pictures;
 
   ~Gl() {
+    for (auto& [name, picture] : Pictures) glDeleteTextures(1, &picture.Texture);
     if (Vao) glDeleteVertexArrays(1, &Vao);
     if (Vbo) glDeleteBuffers(1, &Vbo);
     if (Ibo) glDeleteBuffers(1, &Ibo);
@@ -121,13 +131,39 @@ void UiRenderer::UploadAtlas() {
   fonts_.MarkUploaded();
 }
 
+unsigned UiRenderer::Picture(const UiPictures& pictures, std::string_view name) {
+  const UiPictures::Picture* picture = pictures.Find(name);
+  if (!picture) return 0;
+  auto it = gl_->Pictures.find(name);
+  if (it == gl_->Pictures.end()) it = gl_->Pictures.emplace(std::string(name), Gl::Uploaded{}).first;
+  Gl::Uploaded& uploaded = it->second;
+  if (uploaded.Texture && uploaded.Version == picture->Version) return uploaded.Texture;
+  if (!uploaded.Texture) glGenTextures(1, &uploaded.Texture);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, uploaded.Texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->Size.x, picture->Size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture->Rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glActiveTexture(GL_TEXTURE0);
+  uploaded.Version = picture->Version;
+  return uploaded.Texture;
+}
+
 void UiRenderer::Render(Engine& engine, glm::ivec2 framebufferSize, const FocusNavigator* focus) {
   stats_ = {};
   layout_.Build(engine, framebufferSize);
   if (!gl_ || framebufferSize.x <= 0 || framebufferSize.y <= 0) return;
   const SceneObject* focused = focus && focus->RingVisible() ? focus->Focused(layout_) : nullptr;
   fonts_.BeginFrame();
-  const UiBatchStats built = BuildUiBatch(layout_, fonts_, focused, [](std::string_view name) { return RenderTextures::Find(name); }, batch_);
+  const UiPictures* pictures = engine.Services().Find<UiPictures>();
+  const auto lookup = [this, pictures](std::string_view name) -> unsigned {
+    if (const unsigned texture = RenderTextures::Find(name)) return texture;
+    return pictures ? Picture(*pictures, name) : 0u;
+  };
+  const UiBatchStats built = BuildUiBatch(layout_, fonts_, focused, lookup, batch_);
   stats_.Texts = built.Texts;
   stats_.Images = built.Images;
   stats_.Quads = batch_.QuadCount();

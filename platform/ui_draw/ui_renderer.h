@@ -5,6 +5,7 @@
 // Needs OpenGL 3.3 core or OpenGL ES 3.0; the same shader source serves both.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -24,6 +25,8 @@ struct UiFrameStats {
   int Images = 0;
 };
 
+class UiPictures;
+
 class UiRenderer {
  public:
   UiRenderer();
@@ -42,6 +45,8 @@ class UiRenderer {
 
  private:
   void UploadAtlas();
+  // The GL texture of one of the game's pictures, uploaded when new or changed; 0: none.
+  unsigned Picture(const UiPictures& pictures, std::string_view name);
   void EnsureIndices(int quads);
 
   struct Gl;

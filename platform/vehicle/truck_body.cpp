@@ -42,9 +42,6 @@ void BuildTruckBody(SceneObject& truck, const TruckSpec& model, const TruckLayou
 
   const Material paint = Paint(model.BodyColour, 0.35f);
   const Material trim = Paint(model.TrimColour, 0.7f);
-  // Tinted but see-through: the cab camera looks out through the windscreen.
-  Material glass = Paint({0.10f, 0.13f, 0.16f, 0.35f}, 0.1f);
-  glass.Transparent = true;
   const Material deck = Paint({0.32f, 0.26f, 0.20f, 1.0f}, 0.9f);
   SceneObject* body = Empty(&truck, "Body", glm::vec3(0.0f));
 
@@ -58,25 +55,14 @@ void BuildTruckBody(SceneObject& truck, const TruckSpec& model, const TruckLayou
   Box(body, "RearBumper", {w + 0.04f, 0.18f, 0.14f}, {0.0f, model.RideHeight + 0.1f, -l.HalfLength + 0.07f}, trim);
   Box(body, "Grille", {w * 0.55f, 0.24f, 0.03f}, {0.0f, l.Deck + 0.02f, l.HalfLength - 0.005f}, trim);
 
-  // Hood and cab, with a windscreen, a rear window and side windows set into the cab.
+  // The hood; the cab over the collider's box is hollow, made in truck_cab.cpp.
   Box(body, "Hood", {w - 0.06f, l.HoodTop - l.Deck, hoodLength}, {0.0f, (l.Deck + l.HoodTop) * 0.5f, l.CabFront + hoodLength * 0.5f},
       paint);
-  const float cabHeight = l.Roof - l.Deck;
-  Box(body, "Cab", {w - 0.1f, cabHeight, cabLength}, {0.0f, l.Deck + cabHeight * 0.5f, l.CabMiddle()}, paint);
-  const float windowBottom = l.HoodTop + 0.08f;
-  const float windowHeight = l.Roof - 0.08f - windowBottom;
-  const float windowMiddle = windowBottom + windowHeight * 0.5f;
-  Box(body, "Windscreen", {w - 0.24f, windowHeight, 0.02f}, {0.0f, windowMiddle, l.CabFront + 0.005f}, glass);
-  Box(body, "RearWindow", {w - 0.5f, windowHeight * 0.8f, 0.02f}, {0.0f, windowMiddle, l.CabRear - 0.005f}, glass);
-  for (float side : {-1.0f, 1.0f}) {
-    Box(body, side < 0 ? "WindowLeft" : "WindowRight", {0.02f, windowHeight, cabLength - 0.3f},
-        {side * (l.HalfWidth - 0.045f), windowMiddle, l.CabMiddle() + 0.05f}, glass);
+  for (float side : {-1.0f, 1.0f})
     // Fender flares over each wheel pair, in trim, so the tyres sit in arches.
     for (float axle : {l.FrontAxle, l.RearAxle})
       Box(body, "Fender", {0.06f, 0.12f, model.WheelRadius * 2.4f},
           {side * (l.HalfWidth + 0.01f), model.WheelRadius * 2.0f + 0.02f, axle}, trim);
-  }
-  Box(body, "RoofTrim", {w - 0.14f, 0.04f, cabLength - 0.1f}, {0.0f, l.Roof + 0.02f, l.CabMiddle()}, trim);
 
   // Rain and snow stop at the cab's roof and windows: none falls inside past the driver.
   auto* shelter = body->AddComponent<ParticleShelter>();

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/cab_instruments.h"
 #include "platform/vehicle/truck_parts.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_engine_sound.h"
@@ -45,7 +46,9 @@ SceneObject* BuildTruck(Engine& engine, const TruckSpec& model) {
   BuildTruckBody(*truck, model, layout);
   std::vector<WheelSettings> wheels = BuildTruckWheels(*truck, model, layout);
   BuildTruckLights(*truck, model, layout);
+  BuildTruckCab(*truck, model, layout);
   BuildTruckMounts(*truck, model, layout);
+  BuildTruckMirrors(*truck, model, layout);
 
   auto* vehicle = truck->AddComponent<VehicleController>();
   vehicle->EngineSettings = EngineFor(model);
@@ -56,6 +59,8 @@ SceneObject* BuildTruck(Engine& engine, const TruckSpec& model) {
   vehicle->SetFuelTankCapacity(model.FuelCapacity);
   vehicle->SetFuelLevel(model.FuelCapacity);
   VehicleEngineSound::AddTo(*truck);
+  // After the controller, so the needles read what it worked out this frame.
+  BuildCabDashboard(*truck, model, layout, *truck->AddComponent<CabInstruments>());
   return truck;
 }
 

@@ -1,5 +1,5 @@
 // What hangs on the truck besides body, wheels and lamps: the camera mounts and the anchors
-// of the fixed camera views, the side mirrors, and the exhaust with its smoke.
+// of the fixed camera views, and the exhaust with its smoke. The mirrors are truck_mirrors.cpp.
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/engine.h"
@@ -19,28 +19,21 @@ SceneObject* Mount(SceneObject* parent, const char* name, const glm::vec3& posit
 void BuildTruckMounts(SceneObject& truck, const TruckSpec& model, const TruckLayout& l) {
   using namespace TruckParts;
   SceneObject* mounts = Empty(&truck, "CameraMounts", glm::vec3(0.0f));
-  // The driver sits on the left.
-  const glm::vec3 eye(-0.36f, l.Roof - 0.38f, l.CabMiddle() + 0.1f);
-  Mount(mounts, "FirstPersonCamera", eye, eye + glm::vec3(0.0f, -0.08f, 1.0f));
+  // The driver's eyes, looking a little down the road over the hood.
+  Mount(mounts, "FirstPersonCamera", l.Eye, l.Eye + glm::vec3(0.0f, -0.07f, 1.0f));
   // The wheel camera rides low beside the front left wheel, looking ahead along the flank.
-  const glm::vec3 wheelCam(-(l.HalfWidth + 0.45f), model.WheelRadius + 0.45f, l.FrontAxle - 1.7f);
-  const glm::vec3 wheelLook(-l.HalfWidth, model.WheelRadius, l.FrontAxle + 2.5f);
+  const glm::vec3 wheelCam(-(l.HalfWidth + 0.7f), model.WheelRadius + 0.55f, l.FrontAxle - 1.9f);
+  const glm::vec3 wheelLook(-l.HalfWidth + 0.2f, model.WheelRadius, l.FrontAxle + 6.0f);
   Mount(mounts, "OldWheelcamPos", wheelCam, wheelLook);
   Mount(mounts, "WheelCameraPosition", wheelCam, wheelLook);
-  const glm::vec3 middle(0.0f, l.Deck, 0.0f);
-  Mount(mounts, "FrontCameraPosition", {0.0f, l.Roof + 0.4f, l.HalfLength + 4.0f}, middle);
-  Mount(mounts, "RightSideCameraPoition", {l.HalfWidth + 4.5f, l.Roof + 0.2f, 0.4f}, middle);
-  Mount(mounts, "LeftSideCameraPosition", {-(l.HalfWidth + 4.5f), l.Roof + 0.2f, 0.4f}, middle);
-  Mount(mounts, "TopCameraPosition", {0.0f, l.Roof + 7.0f, -3.5f}, middle + glm::vec3(0.0f, 0.0f, 0.6f));
-
-  const Material trim = Paint(model.TrimColour, 0.5f);
-  const Material mirror = Paint({0.55f, 0.62f, 0.68f, 1.0f}, 0.05f);
-  for (float side : {-1.0f, 1.0f}) {
-    SceneObject* holder = Empty(&truck, side < 0 ? "SideMirrorLeft" : "SideMirrorRight",
-                                {side * (l.HalfWidth + 0.1f), l.HoodTop + 0.22f, l.CabFront - 0.2f});
-    Box(holder, "Housing", {0.08f, 0.2f, 0.14f}, glm::vec3(0.0f), trim);
-    Box(holder, "Glass", {0.07f, 0.17f, 0.01f}, {0.0f, 0.0f, -0.075f}, mirror);
-  }
+  // The fixed views all look ahead, so each can be driven with: on the hood's nose; over each
+  // shoulder of the cab; high above and behind.
+  const glm::vec3 nose(0.0f, l.HoodTop + 0.12f, l.HalfLength - 0.25f);
+  Mount(mounts, "FrontCameraPosition", nose, nose + glm::vec3(0.0f, -0.06f, 1.0f));
+  const glm::vec3 ahead(0.0f, l.Deck, l.HalfLength + 9.0f);
+  Mount(mounts, "RightSideCameraPoition", {l.HalfWidth + 1.6f, l.Roof + 0.35f, l.CabRear - 2.2f}, ahead);
+  Mount(mounts, "LeftSideCameraPosition", {-(l.HalfWidth + 1.6f), l.Roof + 0.35f, l.CabRear - 2.2f}, ahead);
+  Mount(mounts, "TopCameraPosition", {0.0f, l.Roof + 8.0f, -l.HalfLength - 5.5f}, {0.0f, l.Deck, l.HalfLength + 4.0f});
 
   // Smoke leaves the pipe backwards (a particle system emits along its object's up axis).
   const glm::vec3 pipe(-(l.HalfWidth - 0.35f), model.RideHeight + 0.04f, -l.HalfLength - 0.02f);

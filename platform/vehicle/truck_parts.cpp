@@ -13,7 +13,7 @@ TruckLayout TruckLayout::For(const TruckSpec& model) {
   l.HalfWidth = model.Width * 0.5f;
   l.Deck = model.RideHeight + 0.5f;
   l.HoodTop = l.Deck + 0.32f;
-  l.Roof = std::max(model.RoofHeight, l.HoodTop + 0.6f);
+  l.Roof = std::max(model.RoofHeight, l.HoodTop + 0.68f);
   l.BedRear = -l.HalfLength;
   l.BedFront = l.BedRear + model.BedLength;
   l.CabRear = l.BedFront + 0.08f;
@@ -25,6 +25,10 @@ TruckLayout TruckLayout::For(const TruckSpec& model) {
   const float sag = 9.81f / (4.0f * TruckSuspensionStiffness);
   l.SuspensionRest = std::max(0.32f, model.RideHeight + 0.06f - model.WheelRadius + sag);
   l.ConnectionHeight = model.WheelRadius + l.SuspensionRest - sag;
+  l.Beltline = l.HoodTop + 0.06f;
+  l.CabFloor = model.RideHeight + 0.12f;
+  l.ScreenRake = 0.3f;
+  l.Eye = {-l.HalfWidth * 0.42f, l.Roof - 0.2f, l.CabRear + 0.4f};
   return l;
 }
 

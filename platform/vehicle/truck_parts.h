@@ -14,6 +14,7 @@
 
 namespace dm {
 
+class CabInstruments;
 class SceneObject;
 
 // Where the parts of one truck go, in its own frame (origin on the ground under the middle
@@ -28,6 +29,12 @@ struct TruckLayout {
   float FrontAxle = 0, RearAxle = 0;
   float SuspensionRest = 0;
   float ConnectionHeight = 0;  // the wheels' hard points
+  // The cab's glasshouse: the windows' lower edge, how far the windscreen's top leans back,
+  // and the driver's eyes (the driver sits on the left).
+  float Beltline = 0;
+  float CabFloor = 0;  // inside the lower body, below the bed's deck
+  float ScreenRake = 0;
+  glm::vec3 Eye{0.0f};
 
   static TruckLayout For(const TruckSpec& model);
   float CabMiddle() const { return (CabRear + CabFront) * 0.5f; }
@@ -63,5 +70,10 @@ void BuildTruckBody(SceneObject& truck, const TruckSpec& model, const TruckLayou
 std::vector<WheelSettings> BuildTruckWheels(SceneObject& truck, const TruckSpec& model, const TruckLayout& layout);
 void BuildTruckLights(SceneObject& truck, const TruckSpec& model, const TruckLayout& layout);
 void BuildTruckMounts(SceneObject& truck, const TruckSpec& model, const TruckLayout& layout);
+// The cab's shell, cockpit and instruments (truck_cab.cpp, cab_dashboard.cpp).
+void BuildTruckCab(SceneObject& truck, const TruckSpec& model, const TruckLayout& layout);
+void BuildCabDashboard(SceneObject& truck, const TruckSpec& model, const TruckLayout& layout, CabInstruments& instruments);
+// The side mirrors with their live views (truck_mirrors.cpp).
+void BuildTruckMirrors(SceneObject& truck, const TruckSpec& model, const TruckLayout& layout);
 
 }  // namespace dm

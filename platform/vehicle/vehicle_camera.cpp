@@ -47,8 +47,10 @@ VehicleCamera* VehicleCamera::Create(Engine& engine, std::string name) {
 Camera* VehicleCamera::CameraComponent() const { return Object().GetComponent<Camera>(); }
 
 void VehicleCamera::OnCreate() {
-  if (Camera* camera = CameraComponent())
+  if (Camera* camera = CameraComponent()) {
     camera->FarClip = FarClipForCameraFar(PreferenceStore::Current().GetString("CameraFar"), camera->FarClip);
+    sceneFieldOfView_ = camera->FieldOfViewDegrees;
+  }
 }
 
 void VehicleCamera::OnEnable() { VehicleSceneManager::Register(this); }
@@ -70,6 +72,8 @@ void VehicleCamera::CameraConfig(float distance, float height) {
 void VehicleCamera::SetCameraMode(VehicleCameraMode mode) {
   if (mode != mode_) snap_ = true;
   mode_ = mode;
+  if (Camera* camera = CameraComponent())
+    camera->FieldOfViewDegrees = mode == VehicleCameraMode::FirstPerson ? CabFieldOfView : sceneFieldOfView_;
   orbitYaw_ = 0.0f;
   orbitPitch_ = 0.0f;
 }

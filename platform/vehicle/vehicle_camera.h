@@ -35,6 +35,9 @@ class VehicleCamera final : public Component {
   float OrbitDegreesPerPixel = 0.3f;
   float OrbitReturnDelay = 2.0f;   // seconds after a drag before the orbit drifts back
   float OrbitReturnRate = 120.0f;  // degrees per second
+  // The cab view sees wider than the others, so the dashboard, the pillars and the left mirror
+  // fit with the road; the other modes keep the camera's own field of view.
+  float CabFieldOfView = 68.0f;
 
   // Found under the target by name when the target is set (set them afterwards to override).
   ObjectHandle FirstPersonMount;
@@ -61,6 +64,7 @@ class VehicleCamera final : public Component {
 
   ObjectHandle target_;
   VehicleCameraMode mode_ = VehicleCameraMode::ThirdPerson;
+  float sceneFieldOfView_ = 60.0f;
   float headingYaw_ = 0.0f;  // degrees, the smoothed heading the chase camera sits behind
   bool snap_ = true;         // jump straight to place on the next frame (new target or mode)
   float orbitYaw_ = 0.0f;

@@ -124,8 +124,8 @@ void VehicleController::UpdateGauges() {
   if (!hooks) return;
   const VehicleGauges gauges = hooks->Gauges();
   if (Slider* rpm = gauges.EngineRPM.Get()) rpm->SetValue(EngineRPM());
-  // The dashboard's fuel gauge reads half the level: a full tank sits at its middle.
-  if (Slider* fuel = gauges.Fuel.Get()) fuel->SetValue(fuel_ * 0.5f);
+  // The gauge's range is the tank's capacity, so a full tank reads full.
+  if (Slider* fuel = gauges.Fuel.Get()) fuel->SetValue(fuel_);
 }
 
 // ---------------------------------------------------------------- engine key

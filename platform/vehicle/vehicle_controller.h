@@ -106,6 +106,8 @@ class VehicleController final : public Component {
   const DriverInput& Input() const { return input_; }
   void SetInput(const DriverInput& input);
   float ThrottleInput() const { return input_.Throttle; }
+  // Degrees the front wheels stand turned, toward the truck's right when positive.
+  float SteerAngle() const { return steerAngle_; }
 
   // ---- fuel, clamped to 0..capacity
   float FuelTankCapacity() const { return capacity_; }

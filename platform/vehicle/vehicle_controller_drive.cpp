@@ -152,11 +152,11 @@ void VehicleController::HoldTopSpeed() {
 
 void VehicleController::WatchSeatBelt() {
   VehicleGameHooks* hooks = GameHooks();
-  if (!hooks || StopTruckVol || hooks->IsSeatBeltFastened()) return;
+  if (!hooks || StopTruckVol || hooks->SeatBeltOn()) return;
   const float speed = Speed();
-  if (speed > SeatBeltSpeedKmh && !hooks->IsCheckingSeatBelt())
+  if (speed > SeatBeltSpeedKmh && !hooks->SeatBeltWarningOn())
     hooks->StartSeatBeltWarning();
-  else if (speed <= SeatBeltSpeedKmh && hooks->IsCheckingSeatBelt())
+  else if (speed <= SeatBeltSpeedKmh && hooks->SeatBeltWarningOn())
     hooks->StopSeatBeltWarning();
 }
 

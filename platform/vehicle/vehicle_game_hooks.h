@@ -21,7 +21,7 @@ enum class VehicleHooksRole { Drive, Tutorial };
 struct VehicleGauges {
   ComponentHandle<Slider> EngineRPM;  // range 0..MaxEngineRPM at start, value the RPM every frame
   ComponentHandle<Slider> Clutch;     // value the clutch input (0..1) every physics step
-  ComponentHandle<Slider> Fuel;       // range 0..capacity at start, value half the level every frame
+  ComponentHandle<Slider> Fuel;       // range 0..capacity at start, value the level every frame
 };
 
 // Figures the game carries across scenes, applied when the truck starts (its first frame).
@@ -49,8 +49,8 @@ class VehicleGameHooks {
   // ---- seat-belt watch, run by the controller every physics step while StopTruckVol is
   // false and the belt is open: above 10 km/h it starts the warning once, at 10 km/h or less
   // it stops a running one.
-  virtual bool IsSeatBeltFastened() const { return true; }
-  virtual bool IsCheckingSeatBelt() const { return false; }
+  virtual bool SeatBeltOn() const { return true; }
+  virtual bool SeatBeltWarningOn() const { return false; }
   virtual void StartSeatBeltWarning() {}  // set IsCheckingSeatBelt, start the chime and the blink
   virtual void StopSeatBeltWarning() {}   // clear IsCheckingSeatBelt, stop both, leave the icon red
 

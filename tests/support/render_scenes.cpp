@@ -147,10 +147,10 @@ NightTruck BuildNightTruck(Engine& engine) {
     const float side = i == 0 ? -1.0f : 1.0f;
     SceneObject* glow = AddMesh(engine, "HeadGlow", Meshes::Box({0.22f, 0.14f, 0.01f}), {side * 0.75f, 1.04f, 2.61f},
                                 {1, 1, 1, 1}, truck);
-    glow->GetComponent<MeshRenderer>()->Surface = {{1, 1, 0.95f, 1}, {2.2f, 2.1f, 1.8f}, false, 0.8f, true, {}, 0.5f, 0.0f};
+    glow->GetComponent<MeshRenderer>()->Surface = {{1, 1, 0.95f, 1}, {2.2f, 2.1f, 1.8f}, false, 0.8f, true, {}, 0.5f, 0.0f, {}};
     SceneObject* tail = AddMesh(engine, "TailGlow", Meshes::Box({0.12f, 0.2f, 0.01f}), {side * 0.87f, 0.96f, -2.61f},
                                 {1, 1, 1, 1}, truck);
-    tail->GetComponent<MeshRenderer>()->Surface = {{1, 0.1f, 0.08f, 1}, {3.2f, 0.25f, 0.2f}, false, 0.8f, true, {}, 0.5f, 0.0f};
+    tail->GetComponent<MeshRenderer>()->Surface = {{1, 0.1f, 0.08f, 1}, {3.2f, 0.25f, 0.2f}, false, 0.8f, true, {}, 0.5f, 0.0f, {}};
 
     SceneObject* beam = engine.CreateObject("LowBeam", truck);
     beam->GetTransform().SetLocalPosition({side * 0.75f, 1.04f, 2.66f});

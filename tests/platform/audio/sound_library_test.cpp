@@ -2,11 +2,16 @@
 // its edges or seam, and the interface sounds are told apart by ear (here, by spectrum and
 // length), both as clips and as heard through the mixer into a capture file.
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include <gtest/gtest.h>
 
 #include "platform/audio/sound_library.h"
+#include "platform/audio/voice_clips.h"
+#include "platform/audio/wav_file.h"
 #include "platform/audio/synth.h"
 #include "tests/platform/audio/audio_test_support.h"
 #include "tests/support/log_capture.h"
@@ -129,6 +134,55 @@ TEST(SoundLibraryTest, ImpactSoundsAreDistinct) {
   std::map<std::string, std::vector<float>> sounds;
   for (const char* name : {"PropKnock", "Crash", "TrailerAttach", "HandBrake"}) sounds[name] = Mono(*SoundLibrary::Get(name));
   ExpectDistinct(sounds);
+}
+
+// Every cockpit event has a sound of its own: the three horns too.
+TEST(SoundLibraryTest, CockpitSoundsAreDistinct) {
+  std::map<std::string, std::vector<float>> sounds;
+  for (const char* name : {"EngineStart", "SeatBeltWarning", "SeatBeltFastened", "IndicatorTick", "Horn", "HornLow", "HornAir",
+                           "HandBrake", "HandBrakePressure", "ReverseBeep", "FuelAlarm"})
+    sounds[name] = Mono(*SoundLibrary::Get(name));
+  ExpectDistinct(sounds);
+}
+
+TEST(SoundLibraryTest, WeatherReportsAreNamedBySkyAndHour) {
+  struct Case {
+    const char* Preset;
+    float Hours;
+    const char* Clip;
+  };
+  const Case cases[] = {{"Clear Sky", 8.0f, "WeatherClearSkySunrise"}, {"Light Rain", 24.0f, "WeatherLightRainNight"},
+                        {"Cloudy 2", 12.0f, "WeatherCloudy2Noon"},     {"Storm", 17.75f, "WeatherStormSunset"},
+                        {"Foggy 1", 4.99f, "WeatherFoggy1Night"},      {"Heavy Snow", 20.0f, "WeatherHeavySnowNight"}};
+  for (const Case& c : cases) EXPECT_EQ(WeatherReportClipName(c.Preset, c.Hours), c.Clip) << c.Preset << " " << c.Hours;
+}
+
+// A spoken clip is read from its file and brought to the mixer's rate; a missing one is no
+// clip and one warning, however often it is asked for.
+TEST(SoundLibraryTest, SpokenClipsComeFromTheirFilesOrAreMissedQuietly) {
+  test::TempFolder folder;
+  setenv("DUNMARROW_VOICE", folder.path().c_str(), 1);
+  EXPECT_EQ(VoiceClips::Folder(), folder.path());
+  const std::filesystem::path file = folder.path() / "WeatherTestToneNoon.wav";
+  std::vector<float> tone(22050);
+  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(float(i) * 2.0f * 3.14159265f * 440.0f / 22050.0f);
+  {
+    std::string error;
+    auto writer = WavWriter::Create(file, 1, 22050, &error);
+    ASSERT_TRUE(writer) << error;
+    writer->Write(tone.data(), tone.size());
+  }
+  EXPECT_TRUE(SoundLibrary::Has("WeatherTestToneNoon"));
+  const AudioClipPtr clip = SoundLibrary::Get("WeatherTestToneNoon");
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->Length(), 1.0, 0.01) << "22.05 kHz made into 48 kHz keeps its length";
+
+  test::LogCapture log;
+  EXPECT_FALSE(SoundLibrary::Has("WeatherNoSuchSkyNoon"));
+  EXPECT_EQ(SoundLibrary::Get("WeatherNoSuchSkyNoon"), nullptr);
+  EXPECT_EQ(SoundLibrary::Get("WeatherNoSuchSkyNoon"), nullptr);
+  EXPECT_EQ(log.Count(Log::Level::Warning, "audio", "no spoken clip \"WeatherNoSuchSkyNoon\""), 1);
+  unsetenv("DUNMARROW_VOICE");
 }
 
 TEST(SoundLibraryTest, AnUnknownNameIsRefusedWithTheKnownOnes) {

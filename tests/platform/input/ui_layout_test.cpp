@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/engine/canvas.h"
 #include "platform/engine/rect_transform.h"
 #include "tests/platform/input/ui_fixture.h"
@@ -7,9 +9,10 @@ namespace {
 
 using UiLayoutTest = UiFixture;
 
-// The window's height sets the scale; its width only moves the anchors apart. Corner controls
-// (the drive's pedals sit at offsets from the bottom corners) keep their distance from their
-// corner in every window shape.
+// The window's height sets the scale, unless the window is narrower than the reference shape
+// (4:3, portrait): then its width does and the canvas grows taller. Corner controls (the
+// drive's pedals sit at offsets from the bottom corners) keep their distance from their corner
+// in every window shape.
 TEST_F(UiLayoutTest, CornerControlsKeepTheirOffsetsInEveryWindowShape) {
   SceneObject* canvas = NewCanvas();
   SceneObject* gas = Ui::CreateRect(canvas, "Gas", {1, 0}, {-150, 25}, {120, 160});
@@ -18,14 +21,18 @@ TEST_F(UiLayoutTest, CornerControlsKeepTheirOffsetsInEveryWindowShape) {
   struct Case {
     glm::ivec2 Framebuffer;
   };
-  for (const Case c : {Case{{1280, 720}}, Case{{1920, 1080}}, Case{{2560, 1080}}, Case{{1024, 768}}, Case{{640, 360}}}) {
+  for (const Case c : {Case{{1280, 720}}, Case{{1920, 1080}}, Case{{2560, 1080}}, Case{{1024, 768}}, Case{{640, 360}},
+                       Case{{720, 1280}}}) {
     SCOPED_TRACE(testing::Message() << c.Framebuffer.x << "x" << c.Framebuffer.y);
     framebuffer = c.Framebuffer;
-    const float scale = static_cast<float>(c.Framebuffer.y) / 720.0f;
+    const bool narrow = c.Framebuffer.x * 720 < c.Framebuffer.y * 1280;
+    const float scale = narrow ? float(c.Framebuffer.x) / 1280.0f : float(c.Framebuffer.y) / 720.0f;
     const UiLayout& l = Layout();
     ASSERT_EQ(l.Canvases().size(), 1u);
     EXPECT_FLOAT_EQ(l.Canvases()[0].Scale, scale);
-    EXPECT_FLOAT_EQ(l.Canvases()[0].Size.y, 720.0f);
+    // The reference size always fits: nothing laid out for it is cut or pushed together.
+    EXPECT_GE(l.Canvases()[0].Size.y, 720.0f - 1e-3f);
+    EXPECT_GE(l.Canvases()[0].Size.x, 1280.0f - 1e-3f);
     const PixelRect g = l.Find(gas)->Rect;
     EXPECT_NEAR(static_cast<float>(c.Framebuffer.x) - g.Max().x, 150.0f * scale, 1e-3f);
     EXPECT_NEAR(static_cast<float>(c.Framebuffer.y) - g.Max().y, 25.0f * scale, 1e-3f);
@@ -73,7 +80,7 @@ TEST_F(UiLayoutTest, InEveryWindowShapeTheModelsRectsAreTheDrawnOnes) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
     framebuffer = size;
     const UiLayout& l = Layout();
-    const float scale = float(size.y) / 720.0f;
+    const float scale = std::min(float(size.y) / 720.0f, float(size.x) / 1280.0f);
     EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->Size().x, float(size.x) / scale);
     for (SceneObject* object : {right, band, inBand}) {
       SCOPED_TRACE(object->Name());

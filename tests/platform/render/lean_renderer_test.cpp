@@ -57,14 +57,15 @@ TEST_F(LeanRenderer, EveryLitVariantBuilds) {
     for (const bool lamps : {false, true})
       for (const bool fog : {false, true})
         for (const bool detail : {false, true})
-          for (const bool ripples : {false, true}) {
-            const Shaders::LitVariant variant{shadows, lamps, fog, detail, ripples};
-            GlProgram program;
-            std::string error;
-            EXPECT_TRUE(program.Build("lit", Shaders::LitVertex(), Shaders::LitFragment(variant),
-                                      renderer.IsEmbeddedContext(), &error))
-                << "variant " << variant.Index() << ": " << error;
-          }
+          for (const bool ripples : {false, true})
+            for (const bool screen : {false, true}) {
+              const Shaders::LitVariant variant{shadows, lamps, fog, detail, ripples, screen};
+              GlProgram program;
+              std::string error;
+              EXPECT_TRUE(program.Build("lit", Shaders::LitVertex(), Shaders::LitFragment(variant),
+                                        renderer.IsEmbeddedContext(), &error))
+                  << "variant " << variant.Index() << ": " << error;
+            }
 }
 
 TEST_F(LeanRenderer, TheGroundsDetailMapAndTheWatersWavesShowUnderEveryShadowMode) {

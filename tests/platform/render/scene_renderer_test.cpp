@@ -17,6 +17,7 @@
 #include "platform/render/scene_renderer.h"
 #include "tests/platform/render/renderer_fixture.h"
 #include "tests/support/gl_harness.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/render_scenes.h"
 
 namespace dm::test {
@@ -180,6 +181,42 @@ TEST_F(Renderer, ARenderTextureCameraFillsItsNamedTexture) {
   Draw();
   EXPECT_EQ(RenderTextures::Find("RearMirror"), texture);
   EXPECT_EQ(RenderTextures::Size("RearMirror"), glm::ivec2(256, 128));
+}
+
+// A screen material shows a camera's picture, unlit, as a mirror's glass does; a screen with no
+// picture shows its colour; and the camera drawing a picture never draws the screen showing it
+// (it would read what it writes).
+TEST_F(Renderer, AScreenShowsItsCamerasPictureButNeverToThatCamera) {
+  LogCapture log;
+  RenderEnvironment::Current().FogDensity = 0.0f;
+  SceneObject* box = AddMesh(*engine, "Box", Meshes::Box({2, 2, 2}), {0, 0, 20}, {0, 0, 1, 1});
+  box->GetComponent<MeshRenderer>()->Surface.Unlit = true;
+  box->SetLayer(3);
+  Camera* main = AddCamera(*engine, {0, 0, -10}, {0, 0, 0});
+  main->CullingMask = ~(1u << 3);
+  // The picture's camera looks at the blue box through the screen, which it must leave out.
+  Camera* picture = AddCamera(*engine, {0, 0, -2}, {0, 0, 20}, 20.0f);
+  picture->TargetTexture = "Monitor";
+  picture->TargetSize = {64, 64};
+  picture->Depth = -10;
+  SceneObject* screen = AddMesh(*engine, "Screen", Meshes::Box({3, 3, 0.1f}), {0, 0, 0}, {1, 1, 1, 1});
+  screen->GetComponent<MeshRenderer>()->Surface.Screen = "Monitor";
+  SceneObject* blank = AddMesh(*engine, "Blank", Meshes::Box({1, 1, 0.1f}), {3, 0, 0}, {1, 0, 0, 1});
+  blank->GetComponent<MeshRenderer>()->Surface.Screen = "NoSuchPicture";
+
+  const Image frame = Draw();
+  Save(frame, "screen_material");
+  const glm::ivec2 middle = ProjectToPixel(*main, {0, 0, -0.05f}, gl.Size());
+  const glm::ivec4 shown = frame.At(middle.x, middle.y);
+  EXPECT_LT(shown.r, 20);
+  EXPECT_GT(shown.b, 235) << "the box's blue, drawn unlit through the screen";
+  const glm::ivec2 side = ProjectToPixel(*main, {3, 0, -0.05f}, gl.Size());
+  const glm::ivec4 red = frame.At(side.x, side.y);
+  EXPECT_GT(red.r, 235);
+  EXPECT_LT(red.b, 20) << "no picture yet: the screen's own colour";
+  const Image seen = gl.ReadTexture(RenderTextures::Find("Monitor"), {64, 64});
+  EXPECT_EQ(seen.At(32, 32), glm::ivec4(0, 0, 255, 255)) << "the picture's camera saw past its own screen";
+  EXPECT_EQ(log.Count(Log::Level::Error, "render", "GL error"), 0);
 }
 
 TEST_F(Renderer, MeshesBatchByMeshAndRefreshWhenTheirVersionMoves) {

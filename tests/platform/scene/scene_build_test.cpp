@@ -8,6 +8,7 @@
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/button.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/slider.h"
 #include "platform/host/headless_runner.h"
 #include "platform/input/input_state.h"
 #include "platform/scene/scene_automation.h"
@@ -22,14 +23,16 @@ namespace {
 
 // The controller comes first and names objects further down; the button calls it.
 const char* kMenu = R"({"objects": [
-  {"name": "Controller", "components": {"PanelController": {"Target": "Canvas/Panel", "Label": "Canvas/Panel/Title"}}},
+  {"name": "Controller", "components": {"PanelController": {"Target": "Canvas/Panel", "Label": "Canvas/Panel/Title",
+    "Labels": ["Canvas/Panel/Title", "./../Canvas/Panel/Title"], "Panels": {"children": "Canvas/Panel"}}}},
   {"name": "Canvas", "layer": 5, "rect": {}, "components": {"Canvas": {"SortOrder": 2}}, "children": [
     {"name": "Panel", "active": false, "rect": {"stretch": [10, 20, 30, 40]}, "children": [
       {"name": "Title", "tag": "Heading", "rect": {"anchor": [0.5, 1], "position": [0, -20], "size": [600, 60]},
        "components": {"Text": {"Content": "Settings", "FontSize": 40, "Color": "#FFF4E0@0.9"},
                       "Outline": {"EffectDistance": [3, 3]}, "Shadow": {"EffectColor": "#00000080"}}},
       {"name": "Back", "style": "button.primary", "rect": {"anchor": [0, 0], "size": [200, 60]},
-       "components": {"Button": {"onClick": [{"call": "Controller.Open"}, {"call": "Controller.BackFrom", "arg": "Settings"}]}}}
+       "components": {"Button": {"onClick": [{"call": "Controller.Open"}, {"call": "Controller.BackFrom", "arg": "Settings"}]}}},
+      {"name": "Level", "rect": {}, "components": {"Slider": {"onValueChanged": {"call": "Controller.SetLevel"}}}}
     ]}
   ]},
   {"name": "Prop", "position": [1, 2, 3], "rotation": [10, 30, 0], "scale": [2, 2, 2],
@@ -55,6 +58,11 @@ TEST_F(SceneBuild, ReferencesResolveInAnyOrderAndButtonsCallTheControllersTable)
   ASSERT_TRUE(controller && panel);
   EXPECT_EQ(controller->Target.Get(), panel);
   EXPECT_EQ(&controller->Label.Get()->Object(), engine->Find("Canvas/Panel/Title"));
+  ASSERT_EQ(controller->Labels.size(), 2u);
+  EXPECT_EQ(controller->Labels[1].Get(), controller->Label.Get());  // a relative path too
+  ASSERT_EQ(controller->Panels.size(), 3u);                         // the children, in order
+  EXPECT_EQ(controller->Panels[0].Get(), engine->Find("Canvas/Panel/Title"));
+  EXPECT_EQ(controller->Panels[1].Get(), engine->Find("Canvas/Panel/Back"));
   EXPECT_FALSE(panel->ActiveSelf());
   EXPECT_EQ(engine->Find("Canvas/Panel/Title")->Layer(), 5);  // a layer is inherited
   EXPECT_EQ(engine->Find("Canvas/Panel/Title")->Tag(), "Heading");
@@ -63,6 +71,9 @@ TEST_F(SceneBuild, ReferencesResolveInAnyOrderAndButtonsCallTheControllersTable)
   ASSERT_TRUE(engine->Find("Canvas/Panel/Back")->GetComponent<Button>()->Click());
   EXPECT_EQ(controller->Opened, 1);
   EXPECT_EQ(controller->Back, "Settings");
+  // A slider passes its value to what it is bound to.
+  engine->Find("Canvas/Panel/Level")->GetComponent<Slider>()->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(controller->Level, 0.25f);
 }
 
 TEST_F(SceneBuild, CallRunsADeclaredOperationWithItsArgumentTypeAndRefusesTheRest) {
@@ -112,6 +123,8 @@ TEST_F(SceneBuild, APrintedSceneLoadsBackToTheSameTree) {
   EXPECT_EQ(title["components"]["Text"]["Color"], "#FFF4E0@0.9");
   EXPECT_EQ(title["components"]["Shadow"]["EffectColor"], "#00000080");
   EXPECT_EQ(printed["objects"][0]["components"]["PanelController"]["Label"], "Canvas/Panel/Title");
+  EXPECT_EQ(printed["objects"][0]["components"]["PanelController"]["Panels"],
+            SceneJson::parse(R"(["Canvas/Panel/Title", "Canvas/Panel/Back", "Canvas/Panel/Level"])"));
   EXPECT_EQ(printed["objects"][1]["children"][0]["children"][1]["components"]["Button"]["onClick"][1]["arg"], "Settings");
   EXPECT_EQ(printed["objects"][2]["rotation"], SceneJson::parse("[10.0, 30.0, 0.0]"));
 }

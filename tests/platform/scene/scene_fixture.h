@@ -17,10 +17,14 @@ namespace dm::test {
 struct PanelController : Component {
   ObjectHandle Target;
   ComponentHandle<Text> Label;
+  std::vector<ComponentHandle<Text>> Labels;
+  std::vector<ObjectHandle> Panels;
   int Opened = 0;
   std::string Back;
+  float Level = 0.0f;
   void Open() { ++Opened; }
   void BackFrom(std::string panel) { Back = std::move(panel); }
+  void SetLevel(float level) { Level = level; }
 };
 
 inline void RegisterTestSceneTypes() {
@@ -29,9 +33,12 @@ inline void RegisterTestSceneTypes() {
       .Define<PanelController>("PanelController")
       .Ref("Target", &PanelController::Target)
       .Ref("Label", &PanelController::Label)
+      .Ref("Labels", &PanelController::Labels)
+      .Ref("Panels", &PanelController::Panels)
       .Field("Opened", &PanelController::Opened)
       .Operation("Open", &PanelController::Open)
-      .Operation("BackFrom", &PanelController::BackFrom);
+      .Operation("BackFrom", &PanelController::BackFrom)
+      .Operation("SetLevel", &PanelController::SetLevel);
 }
 
 struct SceneFolder {

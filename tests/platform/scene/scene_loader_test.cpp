@@ -49,6 +49,22 @@ TEST(SceneLoader, EachBrokenFileSaysWhereAndWhatWasExpected) {
        {{"scene.json", Scene(kPanel + ",\n" + R"({"name": "C", "components": {"PanelController": {"Label": "Canvas"}}})")}},
        "scene.json:4 (/objects/1/components/PanelController/Label): reference \"Label\" of PanelController: \"Canvas\" "
        "has no Text"},
+      {"missing entry of a list of references",
+       {{"scene.json", Scene(kPanel + ",\n" + R"({"name": "C", "components": {"PanelController": {"Panels": ["Canvas", "Canvas/Nope"]}}})")}},
+       "scene.json:4 (/objects/1/components/PanelController/Panels/1): reference \"Panels\" [1] of PanelController: no "
+       "object at \"Canvas/Nope\" in this scene"},
+      {"entry of a list of references without the component",
+       {{"scene.json", Scene(kPanel + ",\n" + R"({"name": "C", "components": {"PanelController": {"Labels": ["Canvas/Label", "Canvas"]}}})")}},
+       "scene.json:4 (/objects/1/components/PanelController/Labels/1): reference \"Labels\" [1] of PanelController: "
+       "\"Canvas\" has no Text"},
+      {"children of a missing object",
+       {{"scene.json", Scene(kPanel + ",\n" + R"({"name": "C", "components": {"PanelController": {"Panels": {"children": "Nope"}}}})")}},
+       "scene.json:4 (/objects/1/components/PanelController/Panels/children): reference \"Panels\" (children) of "
+       "PanelController: no object at \"Nope\" in this scene"},
+      {"list of references written as one path",
+       {{"scene.json", Scene(kPanel + ",\n" + R"({"name": "C", "components": {"PanelController": {"Panels": "Canvas"}}})")}},
+       "scene.json:4 (/objects/1/components/PanelController/Panels): field \"Panels\" of PanelController is \"Canvas\"; "
+       "expected a list of object paths, or {\"children\": PATH}"},
       {"unknown operation",
        {{"scene.json", Scene(std::string(R"({"name": "C", "components": {"PanelController": {}}},)") + "\n" +
                              R"({"name": "B", "rect": {}, "components": {"Button": {"onClick": {"call": "C.Close"}}}})")}},
@@ -58,6 +74,16 @@ TEST(SceneLoader, EachBrokenFileSaysWhereAndWhatWasExpected) {
        {{"scene.json", Scene(std::string(R"({"name": "C", "components": {"PanelController": {}}},)") + "\n" +
                              R"({"name": "B", "components": {"Button": {"onClick": {"call": "C.BackFrom", "arg": 3}}}})")}},
        "scene.json:3 (/objects/1/components/Button/onClick/call): operation PanelController.BackFrom takes a string; given 3"},
+      {"argument given to a call of a value signal",
+       {{"scene.json", Scene(std::string(R"({"name": "C", "components": {"PanelController": {}}},)") + "\n" +
+                             R"({"name": "S", "components": {"Slider": {"onValueChanged": {"call": "C.SetLevel", "arg": 1}}}})")}},
+       "scene.json:3 (/objects/1/components/Slider/onValueChanged/call): \"onValueChanged\" passes its value to the "
+       "operation; a call there takes no \"arg\""},
+      {"value signal bound to an operation of another argument",
+       {{"scene.json", Scene(std::string(R"({"name": "C", "components": {"PanelController": {}}},)") + "\n" +
+                             R"({"name": "S", "components": {"Slider": {"onValueChanged": {"call": "C.BackFrom"}}}})")}},
+       "scene.json:3 (/objects/1/components/Slider/onValueChanged/call): operation PanelController.BackFrom takes a "
+       "string; \"onValueChanged\" passes a number"},
       {"call to nothing",
        {{"scene.json", Scene(R"({"name": "B", "components": {"Button": {"onClick": {"call": "Menu.Open"}}}})")}},
        "scene.json:2 (/objects/0/components/Button/onClick/call): no object at \"Menu\" in this scene, and no service of "

@@ -51,7 +51,7 @@ TEST_F(GameHooksTest, StartFiguresAndGaugesFollowTheTruck) {
   EXPECT_FLOAT_EQ(truck.TopSpeed(), 64.0f);
   EXPECT_FLOAT_EQ(rpm->MaxValue, truck.MaxEngineRPM());
   EXPECT_FLOAT_EQ(fuel->MaxValue, 70.0f);
-  EXPECT_FLOAT_EQ(fuel->Value(), 16.5f) << "the fuel gauge shows half the level";
+  EXPECT_FLOAT_EQ(fuel->Value(), 33.0f) << "the fuel gauge shows the level: a full tank reads full";
   EXPECT_FLOAT_EQ(clutch->Value(), 1.0f) << "engine off: clutch out";
 
   truck.StartEngine();
@@ -59,7 +59,7 @@ TEST_F(GameHooksTest, StartFiguresAndGaugesFollowTheTruck) {
   EXPECT_GT(truck.EngineRPM(), 1000.0f);
   EXPECT_FLOAT_EQ(rpm->Value(), truck.EngineRPM());
   EXPECT_FLOAT_EQ(clutch->Value(), truck.ClutchInput());
-  EXPECT_FLOAT_EQ(fuel->Value(), truck.FuelLevel() * 0.5f);
+  EXPECT_FLOAT_EQ(fuel->Value(), truck.FuelLevel());
 }
 
 TEST_F(GameHooksTest, TheTutorialsTruckKeepsItsOwnFigures) {

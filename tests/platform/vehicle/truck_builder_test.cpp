@@ -49,7 +49,8 @@ TEST_F(TruckBuilderTest, TheTreeHoldsWhatTheGameFindsByName) {
                          "CameraMounts/FirstPersonCamera", "CameraMounts/WheelCameraPosition",
                          "CameraMounts/OldWheelcamPos", "CameraMounts/FrontCameraPosition",
                          "CameraMounts/RightSideCameraPoition", "CameraMounts/LeftSideCameraPosition",
-                         "CameraMounts/TopCameraPosition", "SideMirrorLeft", "SideMirrorRight", "Exhaust", "EngineSound"};
+                         "CameraMounts/TopCameraPosition", "MirrorLeft/SideMirrorLeft", "MirrorRight/SideMirrorRight",
+                         "Cab/Dashboard/SteeringColumn/SteeringWheel", "Exhaust", "EngineSound"};
   for (const char* part : parts) EXPECT_NE(truck.Object().FindChild(part), nullptr) << part;
   const ParticleSystem* smoke = truck.Object().FindChild("Exhaust")->GetComponent<ParticleSystem>();
   ASSERT_NE(smoke, nullptr);

@@ -27,8 +27,8 @@ class RecordingHooks final : public Component, public VehicleGameHooks {
   VehicleGauges Gauges() override { return GaugeHandles; }
   void OnEngineStarted(VehicleController&) override { ++Started; }
   void OnEngineKilled(VehicleController&) override { ++Killed; }
-  bool IsSeatBeltFastened() const override { return BeltFastened; }
-  bool IsCheckingSeatBelt() const override { return Checking; }
+  bool SeatBeltOn() const override { return BeltFastened; }
+  bool SeatBeltWarningOn() const override { return Checking; }
   void StartSeatBeltWarning() override {
     Checking = true;
     ++WarningsStarted;
