@@ -202,6 +202,13 @@ void RunLoop(Loop& loop, Clock::time_point stopAt) {
       }
       loop.fullSeconds = run.seconds;
     }
+    // A round left to run must finish its delivery: one that fails instead would make every
+    // later kill land in a run that never drives.
+    if (!run.killed && (run.exitCode != 0 || !run.sawPayment)) {
+      Fail(loop, where + "a round that was not killed did not deliver (exit " + std::to_string(run.exitCode) + ")\n" +
+                     run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0));
+      return;
+    }
     if (const std::string complaint = Complaint(run.output); !complaint.empty()) {
       Fail(loop, where + "the restart said \"" + complaint + "\"\n" + run.output.substr(0, 4000));
       return;
