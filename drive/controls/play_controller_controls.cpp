@@ -5,8 +5,8 @@
 #include "core/audio_controller.h"
 #include "drive/controls/drive_controls_layout.h"
 #include "drive/play_controller.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/button.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui_effects.h"
@@ -109,6 +109,9 @@ DriveControlsLayout* PlayController::Controls() {
 
 void PlayController::ApplyStoredControlScheme() {
   PreferenceStore& prefs = PreferenceStore::Current();
+  // The stored scheme becomes the run's mode the way the tutorial's does, before the side's
+  // step lays the controls out.
+  if (DriveControlsLayout* controls = Controls()) controls->ApplyStoredScheme();
   CurrentControlSide = prefs.GetString("ControlSide") == "Left" ? 1 : 2;
   ChangeControlSide(0);
   const std::string scheme = prefs.GetString("SteeringControl");
