@@ -10,11 +10,12 @@ function(dm_library name)
   target_compile_definitions(${name} PUBLIC DM_ASSET_DIR="${DM_ASSET_DIR}")
 endfunction()
 
-# dm_test(name SOURCES ... DEPS ... [LABELS ...] [SERIAL]): a GoogleTest executable registered with
-# CTest, carrying the system-library leak suppressions so it can be run by hand under the
-# sanitizers. SERIAL runs its tests with no other test beside them.
+# dm_test(name SOURCES ... DEPS ... [LABELS ...] [SERIAL] [TIMEOUT seconds]): a GoogleTest executable
+# registered with CTest, carrying the system-library leak suppressions so it can be run by hand
+# under the sanitizers. SERIAL runs its tests with no other test beside them; TIMEOUT gives each
+# of its tests longer than the run's default.
 function(dm_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} dm_lsan_suppressions GTest::gtest GTest::gtest_main)
@@ -24,7 +25,11 @@ function(dm_test name)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" RUN_SERIAL ${serial})
+  set(timeout)
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" RUN_SERIAL ${serial} ${timeout})
 endfunction()
 
 # dm_script_test(name [SCENE scene] [FRESH] SCRIPTS ...): the game binary run headless once per

@@ -192,6 +192,12 @@ void GameController::SetTotalCash(std::int32_t _Amount) {
   WriteRecord(*record);
 }
 
+void GameController::ChangeTotalCash(std::int32_t _Amount, std::string_view why) {
+  const std::int32_t before = GetTotalCash();
+  Log::Info("gold", std::string(why) + ": " + std::to_string(before) + " -> " + std::to_string(_Amount));
+  SetTotalCash(_Amount);
+}
+
 std::int32_t GameController::GetTotalCash() {
   std::optional<TruckGameData> record = ReadRecord();
   return record ? record->TotalCash : 0;

@@ -48,6 +48,12 @@ class GameController : public Component {
   void SetUnlockThisTruck(std::int32_t _TruckNumber);
   bool GetThisTruckUnlockedOrNot(std::int32_t index);
   void SetTotalCash(std::int32_t _Amount);
+  // Every change the game itself makes to the player's gold (rewards, payments, purchases)
+  // comes through here, so the log keeps a ledger an audit can hold the save against:
+  // "[gold] daily reward: 500 -> 600". The line goes out before the store, so a run killed in
+  // between leaves a line for a change that may not have reached the disk, never a change
+  // without one.
+  void ChangeTotalCash(std::int32_t _Amount, std::string_view why);
   std::int32_t GetTotalCash();
   void ResetSettings();
 

@@ -31,7 +31,7 @@ Sequence PlayController::OnJobCompleteCo() {
   const JobRewardTerms terms{StoppedAtCheckPointReward, GameController::JobRewardAmount, OnTimeBonus,
                              RecklessDeduction, NotStoppedAtCheckPointReward};
   TotalJobGold = dm::TotalJobGold(terms);
-  game.SetTotalCash(GoldAfterDelivery(game.GetTotalCash(), TotalJobGold));
+  game.ChangeTotalCash(GoldAfterDelivery(game.GetTotalCash(), TotalJobGold), "delivery payment");
 
   ShowObject(PlayPanel, false);
   Image* parking = ParkingImage.Get();

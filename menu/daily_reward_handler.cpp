@@ -124,7 +124,7 @@ void DailyRewardHandler::CollectDailyReward() {
   const std::int32_t amount =
       std::size_t(CurrentDay) < CashRewardAmount.size() ? CashRewardAmount[std::size_t(CurrentDay)] : 0;
   GameController* game = GameController::Instance();
-  game->SetTotalCash(game->GetTotalCash() + amount);
+  game->ChangeTotalCash(game->GetTotalCash() + amount, "daily reward");
   if (Text* title = RewardedOrNotPanelTitleText.Get()) title->Content = "CONGRATULATIONS";
   if (Text* description = RewardedOrNotPanelDesText.Get())
     description->Content = "- " + std::to_string(amount) + " GOLD REWARDED";

@@ -241,7 +241,7 @@ Sequence GamePlayUIController::FreeGoldRewardedOrNot(bool isrewarded) {
   if (isrewarded) {
     AudioController::Instance()->PlaySFX("Achievement");
     GameController* game = GameController::Instance();
-    game->SetTotalCash(game->GetTotalCash() + 25);
+    game->ChangeTotalCash(game->GetTotalCash() + 25, "advert reward");
     UpdateCash();
     SetText(RewardedOrNotPanelTitleText, "CONGRATULATIONS");
     SetText(RewardedOrNotPanelDesText, "25 GOLD BRICKS REWARDED");
@@ -260,7 +260,7 @@ void GamePlayUIController::HiddenGold() {
   ++hiddentap;
   if (hiddentap == 15) {
     GameController* game = GameController::Instance();
-    game->SetTotalCash(game->GetTotalCash() + 150000);
+    game->ChangeTotalCash(game->GetTotalCash() + 150000, "hidden gold");
     UpdateCash();
   }
 }

@@ -77,7 +77,7 @@ void GamePlayUIController::TPurchaseThisTruckWithCash() {
   }
   AudioController::Instance()->PlaySFX("Achievement");
   game->SetUnlockThisTruck(TruckShowing);
-  game->SetTotalCash(game->GetTotalCash() - price);
+  game->ChangeTotalCash(game->GetTotalCash() - price, "truck purchase");
   SetActive(BuyWithCashObj, false);
   TSelectThisTruck();
   UpdateCash();

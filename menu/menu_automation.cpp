@@ -136,7 +136,7 @@ void RegisterMenuAutomation(AutomationDriver& driver) {
                          [](const Args& args, std::ostream&) {
                            const auto amount = args.size() == 1 ? ParseFiniteNumber(args[0]) : std::nullopt;
                            if (!amount) return CommandResult::Failure("usage: set-gold AMOUNT");
-                           GameController::Instance()->SetTotalCash(std::int32_t(*amount));
+                           GameController::Instance()->ChangeTotalCash(std::int32_t(*amount), "test set-up");
                            return CommandResult::Success();
                          });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -96,6 +97,8 @@ AutomationDriver::AutomationDriver(Engine& engine, FrameRunner& runner) : engine
     KeepLogLine(LevelName(level), category, message);
     if (level != Log::Level::Info)
       std::cerr << "[" << category << "] " << LevelName(level) << ": " << message << std::endl;
+    else if (Log::Verbose())
+      std::cerr << "[" << category << "] " << message << std::endl;
   });
   RegisterBuiltins();
 }
@@ -374,6 +377,20 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   RegisterQuery("scene", [this](const Arguments&) { return nlohmann::json{{"scene", engine_.ActiveSceneName()}}; });
+  // What a long run's memory figures read: the process's resident and peak resident size.
+  RegisterQuery("memory", [](const Arguments&) {
+    nlohmann::json memory = {{"residentKiB", nullptr}, {"peakResidentKiB", nullptr}};
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      std::istringstream fields(line);
+      std::string key;
+      long kib = 0;
+      fields >> key >> kib;
+      if (key == "VmRSS:") memory["residentKiB"] = kib;
+      if (key == "VmHWM:") memory["peakResidentKiB"] = kib;
+    }
+    return memory;
+  });
   RegisterQuery("time", [this](const Arguments&) {
     const TimeState& t = engine_.Time();
     return nlohmann::json{{"realTime", t.RealTime}, {"gameTime", t.GameTime}, {"timeScale", t.TimeScale},
@@ -447,7 +464,7 @@ void AutomationDriver::RegisterBuiltins() {
   });
 
   auto activeCheck = [this](const char* name, bool wanted) {
-    RegisterCommand(name, std::string(name) + " PATH", [this, name, wanted](const Arguments& args, std::ostream&) {
+    RegisterCommand(name, std::string(name) + " PATH", [this, wanted](const Arguments& args, std::ostream&) {
       SceneObject* object = engine_.Find(args[0]);
       const bool active = object && object->ActiveInHierarchy();
       if (active == wanted) return CommandResult::Success();
@@ -459,7 +476,7 @@ void AutomationDriver::RegisterBuiltins() {
   activeCheck("expect-inactive", false);
 
   auto textCheck = [this](const char* name, bool contains) {
-    RegisterCommand(name, std::string(name) + " PATH TEXT", [this, name, contains](const Arguments& args, std::ostream&) {
+    RegisterCommand(name, std::string(name) + " PATH TEXT", [this, contains](const Arguments& args, std::ostream&) {
       std::string error;
       SceneObject* object = FindPath(args[0], &error);
       if (!object) return CommandResult::Failure(error);
@@ -546,7 +563,7 @@ void AutomationDriver::RegisterBuiltins() {
   };
   auto waitCommand = [this, printWaited](const char* name, const char* what, std::function<bool(const std::string&)> holds) {
     RegisterCommand(name, std::string(name) + " " + what + " TIMEOUT",
-                    [this, name, holds, printWaited](const Arguments& args, std::ostream& out) {
+                    [this, holds, printWaited](const Arguments& args, std::ostream& out) {
       std::string error;
       const std::optional<double> timeout = NumberArgument(args[1], "TIMEOUT", 0, kMaxSeconds, &error);
       if (!timeout) return CommandResult::Failure(error);

@@ -1,5 +1,6 @@
 #include "platform/engine/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -8,7 +9,7 @@ namespace dm::Log {
 namespace {
 std::mutex gMutex;
 Sink gSink;
-bool gVerbose = false;
+std::atomic<bool> gVerbose{false};
 
 const char* LevelName(Level level) {
   switch (level) {
@@ -37,9 +38,8 @@ void SetSink(Sink sink) {
   gSink = std::move(sink);
 }
 
-void SetVerbose(bool verbose) {
-  std::lock_guard lock(gMutex);
-  gVerbose = verbose;
-}
+void SetVerbose(bool verbose) { gVerbose.store(verbose, std::memory_order_relaxed); }
+
+bool Verbose() { return gVerbose.load(std::memory_order_relaxed); }
 
 }  // namespace dm::Log

@@ -18,5 +18,7 @@ inline void Error(std::string_view category, std::string_view message) { Write(L
 void SetSink(Sink sink);
 // Info lines are dropped unless verbose; warnings and errors always go out.
 void SetVerbose(bool verbose);
+// Whether info lines are wanted; a sink may ask (it is called without taking the log's lock).
+bool Verbose();
 
 }  // namespace dm::Log

@@ -99,6 +99,10 @@ std::shared_ptr<const SceneFileText> ReadSceneFileText(const std::string& path) 
     text->ErrorLine = 1;
     for (std::size_t i = 0; i < e.byte && i < text->Text.size(); ++i) text->ErrorLine += text->Text[i] == '\n';
     text->Error = e.what();
+  } catch (const SceneJson::exception& e) {
+    // The parser's other refusals carry no offset.
+    text->ErrorLine = 0;
+    text->Error = e.what();
   }
   return text;
 }
@@ -129,7 +133,9 @@ const SceneLoader::FileText* SceneLoader::Read(const std::filesystem::path& root
   }
   filesRead_.push_back(path);
   if (!text->Ok) {
-    errors_.push_back(file + ":" + std::to_string(text->ErrorLine) + ": not valid JSON: " + text->Error);
+    // A refusal without an offset (a number past the range of a double) names no line.
+    const std::string line = text->ErrorLine > 0 ? ":" + std::to_string(text->ErrorLine) : "";
+    errors_.push_back(file + line + ": not valid JSON: " + text->Error);
     return nullptr;
   }
   return text;

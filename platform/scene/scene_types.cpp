@@ -57,8 +57,10 @@ std::string ComponentType::OperationNames() const {
 }
 
 Component* ComponentType::FindOn(const SceneObject& object) const {
-  for (const auto& c : object.Components())
-    if (std::type_index(typeid(*c)) == Type) return c.get();
+  for (const auto& c : object.Components()) {
+    const Component& component = *c;
+    if (std::type_index(typeid(component)) == Type) return c.get();
+  }
   return nullptr;
 }
 

@@ -91,6 +91,18 @@ TEST_F(HeadlessRunTest, AScriptSeesWhatStartUpLogged) {
   EXPECT_EQ(run.code, 0) << run.output;
 }
 
+// --verbose under a script: the informational lines (the gold ledger among them) reach the
+// output as they do without a script, and stay out of it without the flag.
+TEST_F(HeadlessRunTest, VerboseScriptedRunsPrintInformationalLines) {
+  const std::string script = Script("set-gold 700\n");
+  const GameRun verbose = RunGame({"--verbose", "--data-dir", data.string(), "--script", script});
+  EXPECT_EQ(verbose.code, 0) << verbose.output;
+  EXPECT_NE(verbose.output.find("[gold] test set-up: 500 -> 700"), std::string::npos) << verbose.output;
+  const GameRun quiet = RunGame({"--data-dir", data.string(), "--script", script});
+  EXPECT_EQ(quiet.code, 0) << quiet.output;
+  EXPECT_EQ(quiet.output.find("[gold]"), std::string::npos) << quiet.output;
+}
+
 TEST_F(HeadlessRunTest, ASaveOnlyAnotherUserMayReadIsToldAndLeftAlone) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
   ASSERT_EQ(RunScript("expect-scene Welcome\n").code, 0);

@@ -107,6 +107,10 @@ TEST(SceneLoader, EachBrokenFileSaysWhereAndWhatWasExpected) {
       {"not JSON",
        {{"scene.json", "{\"objects\": [\n{\"name\": \"A\",,}\n]}"}},
        "scene.json:2: not valid JSON: "},
+      // Past the range of a double: the parser throws something other than a parse error.
+      {"a number too big",
+       {{"scene.json", "{\"objects\": [\n{\"name\": \"A\", \"rect\": {\"size\": [6E66666, 1]}}\n]}"}},
+       "scene.json: not valid JSON: "},
   };
   for (const BrokenFile& c : cases) {
     SceneFolder folder;
