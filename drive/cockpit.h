@@ -54,7 +54,6 @@ class Cockpit : public Component, public VehicleGameHooks {
   ComponentHandle<Slider> EngineRPMSlider, GearSlider, FuelSlider;
   ComponentHandle<Text> DriveText, ReverseText;
   ComponentHandle<Text> SpeedometerText;  // the speed in whole km/h
-  ObjectHandle Handbrake;
   ComponentHandle<AudioSource> TruckBrakeAudioSource, SeatBeltAudioSource, IndicatorAudioSource, HornAudioSource,
       WeatherAudioSource;
   // Sound library names.
@@ -86,6 +85,8 @@ class Cockpit : public Component, public VehicleGameHooks {
 
   void OnHandBrakeDown();
   void OnHandBrakeUp();
+  // The on-screen gas pedal's press (the drive points at the engine key if it is off).
+  virtual void OnGasPressedCheckIsEngineStart() {}
   void ChangeTruckSpeed(int value);
   void WeatherPopUpF();
   void CloseWeatherPopUp();

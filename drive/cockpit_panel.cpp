@@ -34,4 +34,8 @@ void CockpitPanel::OnHandBrakeUp() {
   if (Cockpit* cab = Controller()) cab->OnHandBrakeUp();
 }
 
+void CockpitPanel::OnGasPressedCheckIsEngineStart() {
+  if (Cockpit* cab = Controller()) cab->OnGasPressedCheckIsEngineStart();
+}
+
 }  // namespace dm

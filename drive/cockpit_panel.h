@@ -1,6 +1,7 @@
 #pragma once
-// On the cockpit piece's root (Canvas/PlayPanel/Cockpit): its buttons call this, and it hands
-// each call to the scene's one Cockpit — the drive's PlayController or the tutorial's
+// On the cockpit piece's root (Canvas/PlayPanel/Cockpit): its buttons and the on-screen
+// driving controls' (pieces/drive_controls.json) call this, and it hands each call to the
+// scene's one Cockpit — the drive's PlayController or the tutorial's
 // TruckTutorial — so the same piece serves both scenes.
 #include <string>
 
@@ -18,6 +19,7 @@ class CockpitPanel final : public Component {
   void CloseWeatherPopUp();
   void OnHandBrakeDown();
   void OnHandBrakeUp();
+  void OnGasPressedCheckIsEngineStart();
 
   // The scene's cockpit, found once; null (logged) in a scene without one.
   Cockpit* Controller();

@@ -26,7 +26,6 @@ void DefineCockpitFields(SceneTypes::Describer<T>& d) {
       .Ref("DriveText", &T::DriveText)
       .Ref("ReverseText", &T::ReverseText)
       .Ref("SpeedometerText", &T::SpeedometerText)
-      .Ref("Handbrake", &T::Handbrake)
       .Ref("TruckBrakeAudioSource", &T::TruckBrakeAudioSource)
       .Field("HandBrakeClip", &T::HandBrakeClip)
       .Field("HandBrakePressureClip", &T::HandBrakePressureClip)

@@ -8,6 +8,7 @@
 #include "drive/cockpit_panel.h"
 #include "drive/cockpit_scene_types.h"
 #include "drive/controls/drive_commands.h"
+#include "drive/controls/drive_controls_layout.h"
 #include "drive/controls/on_pressed.h"
 #include "drive/controls/transparency.h"
 #include "drive/drive_guide.h"
@@ -86,14 +87,7 @@ void DefinePlayController(SceneTypes& types) {
       .Ref("ArrowsSidesHolder", &PlayController::ArrowsSidesHolder)
       .Ref("SteeringSidesHolder", &PlayController::SteeringSidesHolder)
       .Ref("TiltSidesHolder", &PlayController::TiltSidesHolder)
-      .Ref("Gas", &PlayController::Gas)
-      .Ref("LeftArrow", &PlayController::LeftArrow)
-      .Ref("RightArrow", &PlayController::RightArrow)
-      .Ref("Steering", &PlayController::Steering)
-      .Ref("Brake", &PlayController::Brake)
-      .Ref("TransparencyToggle", &PlayController::TransparencyToggle)
-      .Field("CurrentControlSide", &PlayController::CurrentControlSide)
-      .Field("ControlLayoutUnit", &PlayController::ControlLayoutUnit);
+      .Field("CurrentControlSide", &PlayController::CurrentControlSide);
   d.Ref("jobDetails", &PlayController::jobDetails)
       .Ref("JobTitleTexts", &PlayController::JobTitleTexts)
       .Ref("FromCountryTexts", &PlayController::FromCountryTexts)
@@ -143,6 +137,17 @@ void DefineControls(SceneTypes& types) {
       .Field("StandstillKmh", &DriveCommands::StandstillKmh)
       .Field("GearHoldSeconds", &DriveCommands::GearHoldSeconds)
       .OperationFn("ToggleHelp", [](DriveCommands& c) { c.ToggleHelp(); });
+  types.Define<DriveControlsLayout>("DriveControlsLayout")
+      .Ref("Gas", &DriveControlsLayout::Gas)
+      .Ref("Brake", &DriveControlsLayout::Brake)
+      .Ref("Handbrake", &DriveControlsLayout::Handbrake)
+      .Ref("LeftArrow", &DriveControlsLayout::LeftArrow)
+      .Ref("RightArrow", &DriveControlsLayout::RightArrow)
+      .Ref("Steering", &DriveControlsLayout::Steering)
+      .Ref("TransparencyToggle", &DriveControlsLayout::TransparencyToggle)
+      .Field("ControlLayoutUnit", &DriveControlsLayout::ControlLayoutUnit)
+      .Operation("Layout", &DriveControlsLayout::Layout)
+      .Operation("ApplyStoredScheme", &DriveControlsLayout::ApplyStoredScheme);
   types.Define<VehicleMobileControls>("VehicleMobileControls")
       .Ref("Gas", &VehicleMobileControls::Gas)
       .Ref("Brake", &VehicleMobileControls::Brake)
@@ -188,7 +193,8 @@ void RegisterPlayModeSceneTypes() {
         .Operation("ChangeTruckSpeed", &CockpitPanel::ChangeTruckSpeed)
         .Operation("CloseWeatherPopUp", &CockpitPanel::CloseWeatherPopUp)
         .Operation("OnHandBrakeDown", &CockpitPanel::OnHandBrakeDown)
-        .Operation("OnHandBrakeUp", &CockpitPanel::OnHandBrakeUp);
+        .Operation("OnHandBrakeUp", &CockpitPanel::OnHandBrakeUp)
+        .Operation("OnGasPressedCheckIsEngineStart", &CockpitPanel::OnGasPressedCheckIsEngineStart);
     types.Define<JobDetail>("JobDetail")
         .Enum("cargoItems", &JobDetail::cargoItems, CargoNames())
         .Field("JobReward", &JobDetail::JobReward);

@@ -7,8 +7,8 @@
 //   cockpit_drive.cpp           the cab's rows only the drive has: pause, large map, links
 //   cockpit_pause.cpp           "PauseCo" and resume
 //   cockpit_fuel.cpp            the fuel warnings, the fuel pop-up and its commands
-//   controls/play_controller_controls.cpp  the control scheme and side, the on-screen
-//                               controls' layout and the pause menu's sections
+//   controls/play_controller_controls.cpp  the control scheme and side and the pause menu's
+//                               sections (the on-screen controls' layout: DriveControlsLayout)
 // The cab itself (engine key, gear, lights, indicators, horn, mirrors, camera views, limiter,
 // weather, hand brake, seat belt, the per-frame rules) is the Cockpit it derives from, shared
 // with the tutorial.
@@ -31,6 +31,7 @@ namespace dm {
 
 class AudioSource;
 class Button;
+class DriveControlsLayout;
 class GamePlayVehiclesHandler;
 class Image;
 class JobDetail;
@@ -84,14 +85,7 @@ class PlayController final : public Cockpit, public PlayFreeCashReceiver {
   ObjectHandle ControlSideBg;
   ComponentHandle<Button> ArrowsBtn, SteeringBtn, TiltBtn;
   ObjectHandle ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder;
-  ObjectHandle Gas, LeftArrow, RightArrow, Steering;  // Handbrake: with the cockpit's fields
-  // Not in the fixed table: the brake pedal rides above the hand brake beside the gas pedal (in
-  // tilt it takes the hand brake's place), and the transparency toggle inward of the brake.
-  ObjectHandle Brake, TransparencyToggle;
   std::int32_t CurrentControlSide = 1;
-  // Reference pixels per layout unit of the on-screen offsets: the fixed offsets scaled so the
-  // steering stays in the screen's outer third.
-  float ControlLayoutUnit = 0.75f;
 
   PlayController();
 
@@ -108,7 +102,9 @@ class PlayController final : public Cockpit, public PlayFreeCashReceiver {
   void SetControlSides();
   void SetVehicleControl(const std::string& control);
   void SetControlBtns(bool arrows, bool steering, bool tilt);
+  // The on-screen controls laid out again (DriveControlsLayout, found once).
   void SetControlBtnsPositions();
+  DriveControlsLayout* Controls();
   // The drive start's step: the stored side and scheme shown and laid out.
   void ApplyStoredControlScheme();
   // A hard hit counted by the truck: 5 gold off this delivery.
@@ -118,7 +114,7 @@ class PlayController final : public Cockpit, public PlayFreeCashReceiver {
 
   // ---- the drive's own cab operations
   void MiniMapNearOrFarSwitch();
-  void OnGasPressedCheckIsEngineStart();
+  void OnGasPressedCheckIsEngineStart() override;
   // The truck drove into a fuel station (its trigger is already off).
   void OnFuelStation();
   void FreeGoldRewardedOrNot(bool isrewarded) override;
@@ -168,6 +164,7 @@ class PlayController final : public Cockpit, public PlayFreeCashReceiver {
   Sequence FuelRefilledOrNotCo();
 
   ComponentHandle<VehicleCargoSetup> vehicleCargoSetup_;
+  ComponentHandle<DriveControlsLayout> controls_;
 };
 
 // The parking gauge's image and the captions under it.

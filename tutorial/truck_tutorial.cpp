@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/audio_controller.h"
+#include "drive/controls/drive_controls_layout.h"
 #include "drive/mini_map_follower.h"
 #include "drive/truck_player.h"
 #include "platform/engine/engine.h"
@@ -79,8 +80,9 @@ Sequence TruckTutorial::StartingCo() {
     camera->SetTarget(Truck.Get());
     if (Camera* view = camera->CameraComponent()) view->NearClip = ViewNearClip;
   }
-  // The tutorial teaches the wheel, whatever the player chose for the drive.
-  SetMobileControllerMode(MobileControllerMode::SteeringWheel);
+  // The on-screen controls as the player set them up for the drive: scheme, side and (by the
+  // controls' own Transparency) their transparency.
+  if (auto* controls = GetEngine().FindObjectOfType<DriveControlsLayout>(true)) controls->ApplyStoredScheme();
   SetLoadingBar(75.0f);
   co_await WaitRealSeconds(0.1);
   SetLoadingBar(90.0f);

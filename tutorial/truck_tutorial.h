@@ -6,7 +6,8 @@
 //
 //   created       reclaim memory, report the truck to this controller, "StartingCo"
 //   "StartingCo"  the loading bar 10..100 in real-time steps; camera on the truck with a near
-//                 clip of 0.1 and the on-screen steering wheel; then the cockpit and page one
+//                 clip of 0.1 and the on-screen controls in the stored scheme and side (the
+//                 drive's DriveControlsLayout); then the cockpit and page one
 //   pages done    "LoadingHome": pages hidden, "IsTruckTutorial" = "No", the closing panel
 //   "LetsGo"      the loading panel, then the menu ("GamePlay")
 //
@@ -41,7 +42,7 @@ class TruckTutorial final : public Cockpit {
 
   void OnBtnClick(const std::string& btnname) override;
   // The gas pedal's press: the drive's engine arrow has no place in the tutorial.
-  void OnGasPressedCheckIsEngineStart() {}
+  void OnGasPressedCheckIsEngineStart() override {}
 
   VehicleController* TruckController() const;
   VehicleController* CockpitTruck() const override { return TruckController(); }

@@ -1,9 +1,10 @@
 #pragma once
-// Lifts one control in front of the instruction pages: the control gets a drawing layer of
-// its own (a canvas with override sorting, order 2), drawn and hit above the pages' shade
-// (order 1) and below the loading and closing panels (their canvas sits higher). One control
-// is lifted at a time: lifting the next puts the last back in its place.
+// Lifts the controls a page teaches in front of the instruction pages: each gets a drawing
+// layer of its own (a canvas with override sorting, order 2), drawn and hit above the pages'
+// shade (order 1) and below the loading and closing panels (their canvas sits higher). One
+// page's controls are lifted at a time: lifting the next puts the last back in their place.
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
@@ -14,12 +15,19 @@ class TutorialSystem final : public Component {
  public:
   static constexpr int FrontSortingOrder = 2;
 
-  // The control lifted now, if any.
+  // The first control lifted now, if any.
   ObjectHandle bringOnFront;
 
-  // A path of this scene; an empty path only puts the last control back.
-  void BringOnFront(const std::string& path);
+  // Paths of this scene split by ";" (a pedal pair, the wheel and the arrows); an empty path
+  // only puts the last controls back.
+  void BringOnFront(const std::string& paths);
   void BringObjectOnFront(ObjectHandle object);
+
+ private:
+  void PutBack();
+  void Lift(ObjectHandle handle);
+
+  std::vector<ObjectHandle> lifted_;
 };
 
 }  // namespace dm

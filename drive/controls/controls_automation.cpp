@@ -1,10 +1,11 @@
-// The on-screen controls for scripts: `print controls` gives the stored scheme and side, the
+// The on-screen controls for scripts (the drive's and the tutorial's): `print controls` gives the stored scheme and side, the
 // run's steering mode, each control's corner, offset and whether it shows, the wheel, what the
 // truck is being told, the gear, the commands the keys have sent and the help overlay's state;
 // `show-object PATH true|false` stands a panel up or down as a script's set-up.
 #include <nlohmann/json.hpp>
 
 #include "drive/controls/drive_commands.h"
+#include "drive/controls/drive_controls_layout.h"
 #include "drive/drive_scene.h"
 #include "drive/play_controller.h"
 #include "platform/automation/automation_driver.h"
@@ -40,25 +41,27 @@ nlohmann::json Placed(ObjectHandle handle) {
 }
 
 nlohmann::json ControlsJson(Engine& engine) {
-  PlayController* drive = engine.FindObjectOfType<PlayController>();
-  if (!drive) return {{"error", "no drive in this scene"}};
+  DriveControlsLayout* controls = engine.FindObjectOfType<DriveControlsLayout>(true);
+  if (!controls) return {{"error", "no on-screen controls in this scene"}};
   PreferenceStore& prefs = PreferenceStore::Current();
   nlohmann::json out = {{"side", prefs.GetString("ControlSide")},
                         {"scheme", prefs.GetString("SteeringControl")},
                         {"mode", ModeName(CurrentMobileControllerMode())},
-                        {"currentControlSide", drive->CurrentControlSide},
                         {"transparency", prefs.HasKey("Transparency") ? prefs.GetFloat("Transparency") : 1.0f},
-                        {"gas", Placed(drive->Gas)},
-                        {"brake", Placed(drive->Brake)},
-                        {"handbrake", Placed(drive->Handbrake)},
-                        {"leftArrow", Placed(drive->LeftArrow)},
-                        {"rightArrow", Placed(drive->RightArrow)},
-                        {"steering", Placed(drive->Steering)},
+                        {"gas", Placed(controls->Gas)},
+                        {"brake", Placed(controls->Brake)},
+                        {"handbrake", Placed(controls->Handbrake)},
+                        {"leftArrow", Placed(controls->LeftArrow)},
+                        {"rightArrow", Placed(controls->RightArrow)},
+                        {"steering", Placed(controls->Steering)},
                         {"drivingKeysNavigate", NavigationOptions::Of(engine).DrivingKeysNavigate}};
-  if (SceneObject* steering = drive->Steering.Get())
+  if (const PlayController* drive = engine.FindObjectOfType<PlayController>())
+    out["currentControlSide"] = drive->CurrentControlSide;
+  if (SceneObject* steering = controls->Steering.Get())
     if (const Slider* wheel = steering->GetComponent<Slider>())
       out["wheel"] = {{"value", wheel->Value()}, {"held", wheel->IsHeld()}};
-  if (VehicleController* truck = drive->Truck()) {
+  const Cockpit* cab = engine.FindObjectOfType<Cockpit>(true);
+  if (VehicleController* truck = cab ? cab->CockpitTruck() : nullptr) {
     const DriverInput& input = truck->Input();
     out["input"] = {{"throttle", input.Throttle}, {"brake", input.Brake}, {"steer", input.Steer}, {"handBrake", input.HandBrake}};
     out["direction"] = truck->Direction();

@@ -1,12 +1,13 @@
 // The drive's copy of the control operations: the side selector and the control-type buttons
-// of the pause menu's control section, and the on-screen controls' corners. Unlike the menu's
-// copy it also lays the controls out after every change, and marks the chosen type by the
-// button's shadow and outline effects.
+// of the pause menu's control section. Unlike the menu's copy it also has the on-screen
+// controls (DriveControlsLayout, shared with the tutorial) laid out after every change, and
+// marks the chosen type by the button's shadow and outline effects.
 #include "core/audio_controller.h"
+#include "drive/controls/drive_controls_layout.h"
 #include "drive/play_controller.h"
 #include "platform/engine/button.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
-#include "platform/engine/rect_transform.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui_effects.h"
 #include "platform/prefs/preference_store.h"
@@ -17,18 +18,7 @@ namespace {
 
 constexpr glm::vec4 kRed{1, 0, 0, 1};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
-const glm::vec2 kBottomLeft{0.0f, 0.0f};
-const glm::vec2 kBottomRight{1.0f, 0.0f};
-
 void PlayClick() { AudioController::Instance()->PlaySFX("BtnClick"); }
-
-void Place(ObjectHandle handle, glm::vec2 corner, glm::vec2 offset, float unit) {
-  SceneObject* object = handle.Get();
-  RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
-  if (!rect) return;
-  rect->AnchorMin = rect->AnchorMax = corner;
-  rect->AnchoredPosition = offset * unit;
-}
 
 }  // namespace
 
@@ -107,46 +97,21 @@ void PlayController::SetControlBtns(bool arrows, bool steering, bool tilt) {
   }
 }
 
-void PlaceTransparencySlider(ObjectHandle toggle, bool pedalsOnRight);
-
 void PlayController::SetControlBtnsPositions() {
-  const std::string side = PreferenceStore::Current().GetString("ControlSide");
-  const bool tilt = CurrentMobileControllerMode() == MobileControllerMode::Tilt;
-  const float u = ControlLayoutUnit;
-  if (side == "Right") {
-    Place(Gas, kBottomLeft, {150, 25}, u);
-    Place(Handbrake, tilt ? kBottomRight : kBottomLeft, tilt ? glm::vec2(-150, 25) : glm::vec2(370, 25), u);
-    Place(LeftArrow, kBottomRight, {-480, 125}, u);
-    Place(RightArrow, kBottomRight, {-200, 125}, u);
-    Place(Steering, kBottomRight, {-400, 250}, u);
-    Place(Brake, kBottomLeft, tilt ? glm::vec2(370, 25) : glm::vec2(370, 195), u);
-    Place(TransparencyToggle, kBottomLeft, {540, 213}, u);
-    PlaceTransparencySlider(TransparencyToggle, false);
-  } else if (side == "Left") {
-    Place(Gas, kBottomRight, {-150, 25}, u);
-    Place(Handbrake, tilt ? kBottomLeft : kBottomRight, tilt ? glm::vec2(150, 25) : glm::vec2(-370, 25), u);
-    Place(LeftArrow, kBottomLeft, {200, 125}, u);
-    Place(RightArrow, kBottomLeft, {480, 125}, u);
-    Place(Steering, kBottomLeft, {334, 250}, u);
-    Place(Brake, kBottomRight, tilt ? glm::vec2(-370, 25) : glm::vec2(-370, 195), u);
-    Place(TransparencyToggle, kBottomRight, {-540, 213}, u);
-    PlaceTransparencySlider(TransparencyToggle, true);
-  }
+  if (DriveControlsLayout* controls = Controls()) controls->Layout();
 }
 
-// The transparency slider opens from its toggle toward the middle of the screen.
-void PlaceTransparencySlider(ObjectHandle toggle, bool pedalsOnRight) {
-  SceneObject* object = toggle.Get();
-  SceneObject* slider = object ? object->FindChild("TransparencySlider") : nullptr;
-  RectTransform* rect = slider ? slider->GetComponent<RectTransform>() : nullptr;
-  if (!rect) return;
-  rect->AnchorMin = rect->AnchorMax = {pedalsOnRight ? 0.0f : 1.0f, 0.5f};
-  rect->Pivot = {pedalsOnRight ? 1.0f : 0.0f, 0.5f};
-  rect->AnchoredPosition = {pedalsOnRight ? -10.0f : 10.0f, 0.0f};
+DriveControlsLayout* PlayController::Controls() {
+  if (!controls_.Get())
+    if (auto* found = GetEngine().FindObjectOfType<DriveControlsLayout>(true)) controls_ = found->HandleAs<DriveControlsLayout>();
+  return controls_.Get();
 }
 
 void PlayController::ApplyStoredControlScheme() {
   PreferenceStore& prefs = PreferenceStore::Current();
+  // The stored scheme becomes the run's mode the way the tutorial's does, before the side's
+  // step lays the controls out.
+  if (DriveControlsLayout* controls = Controls()) controls->ApplyStoredScheme();
   CurrentControlSide = prefs.GetString("ControlSide") == "Left" ? 1 : 2;
   ChangeControlSide(0);
   const std::string scheme = prefs.GetString("SteeringControl");
