@@ -80,9 +80,11 @@ Sequence TruckTutorial::StartingCo() {
     camera->SetTarget(Truck.Get());
     if (Camera* view = camera->CameraComponent()) view->NearClip = ViewNearClip;
   }
-  // The on-screen controls as the player set them up for the drive: scheme, side and (by the
-  // controls' own Transparency) their transparency.
-  if (auto* controls = GetEngine().FindObjectOfType<DriveControlsLayout>(true)) controls->ApplyStoredScheme();
+  // The practice drive always steers with the on-screen wheel, whatever scheme the player
+  // stored: the pages teach the wheel. The side and (by the controls' own Transparency) the
+  // transparency are the player's, as in the drive.
+  SetMobileControllerMode(MobileControllerMode::SteeringWheel);
+  if (auto* controls = GetEngine().FindObjectOfType<DriveControlsLayout>(true)) controls->Layout();
   SetLoadingBar(75.0f);
   co_await WaitRealSeconds(0.1);
   SetLoadingBar(90.0f);
