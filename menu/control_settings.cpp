@@ -2,6 +2,7 @@
 // and on which side of the screen the steering sits. The drive has its own copy of these
 // operations, which also lays out its on-screen controls.
 #include "core/audio_controller.h"
+#include "core/control_side_pictures.h"
 #include "menu/game_play_ui_controller.h"
 #include "platform/engine/scene_object.h"
 #include "platform/prefs/preference_store.h"
@@ -40,22 +41,11 @@ void GamePlayUIController::ChangeControlSide(int LeftOrRight) {
 }
 
 void GamePlayUIController::ChangeControlSideColor(glm::vec4 FirstImageColor, glm::vec4 SecondImageColor) {
-  SceneObject* bg = ControlSideBg.Get();
-  if (!bg) return;
-  if (SceneObject* first = bg->FindChild("Option (1)"))
-    if (Image* image = first->GetComponent<Image>()) image->Color = FirstImageColor;
-  if (SceneObject* second = bg->FindChild("Option (2)"))
-    if (Image* image = second->GetComponent<Image>()) image->Color = SecondImageColor;
+  TintControlSideOptions(ControlSideBg, FirstImageColor, SecondImageColor);
 }
 
 void GamePlayUIController::SetControlSides() {
-  const bool left = PreferenceStore::Current().GetString("ControlSide") == "Left";
-  for (ObjectHandle holder : {ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder}) {
-    SceneObject* sides = holder.Get();
-    if (!sides) continue;
-    if (SceneObject* l = sides->FindChild("Left")) l->SetActive(left);
-    if (SceneObject* r = sides->FindChild("Right")) r->SetActive(!left);
-  }
+  ShowStoredControlSide({ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder});
 }
 
 void GamePlayUIController::SetVehicleControl(const std::string& control) {

@@ -3,6 +3,7 @@
 // controls (DriveControlsLayout, shared with the tutorial) laid out after every change, and
 // marks the chosen type by the button's shadow and outline effects.
 #include "core/audio_controller.h"
+#include "core/control_side_pictures.h"
 #include "drive/controls/drive_controls_layout.h"
 #include "drive/play_controller.h"
 #include "platform/engine/button.h"
@@ -49,22 +50,11 @@ void PlayController::ChangeControlSide(int LeftOrRight) {
 }
 
 void PlayController::ChangeControlSideColor(glm::vec4 FirstImageColor, glm::vec4 SecondImageColor) {
-  SceneObject* bg = ControlSideBg.Get();
-  if (!bg) return;
-  if (SceneObject* first = bg->FindChild("Option (1)"))
-    if (Image* image = first->GetComponent<Image>()) image->Color = FirstImageColor;
-  if (SceneObject* second = bg->FindChild("Option (2)"))
-    if (Image* image = second->GetComponent<Image>()) image->Color = SecondImageColor;
+  TintControlSideOptions(ControlSideBg, FirstImageColor, SecondImageColor);
 }
 
 void PlayController::SetControlSides() {
-  const bool left = PreferenceStore::Current().GetString("ControlSide") == "Left";
-  for (ObjectHandle holder : {ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder}) {
-    SceneObject* sides = holder.Get();
-    if (!sides) continue;
-    if (SceneObject* l = sides->FindChild("Left")) l->SetActive(left);
-    if (SceneObject* r = sides->FindChild("Right")) r->SetActive(!left);
-  }
+  ShowStoredControlSide({ArrowsSidesHolder, SteeringSidesHolder, TiltSidesHolder});
 }
 
 void PlayController::SetVehicleControl(const std::string& control) {
