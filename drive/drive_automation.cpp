@@ -85,11 +85,11 @@ std::optional<std::vector<glm::vec2>> RouteToFinish(Engine& engine, const PlayCo
 // truck that has none stored yet.
 void UseShownTrucksFigures() {
   const std::int32_t index = GameController::Instance()->GetTruckData("CurrentTruck");
-  const std::vector<TruckSpec> specs = DefaultTruckSpecs();
-  if (index < 0 || std::size_t(index) >= specs.size()) return;
-  const TruckSpec& spec = specs[std::size_t(index)];
-  if (GameController::ThisTruckTotalFuel <= 0.0f) GameController::ThisTruckTotalFuel = spec.FuelCapacity;
-  if (GameController::TruckMaxSpeed <= 0.0f) GameController::TruckMaxSpeed = spec.TopSpeed;
+  const std::vector<TruckSpec> models = DefaultTruckSpecs();
+  if (index < 0 || std::size_t(index) >= models.size()) return;
+  const TruckSpec& model = models[std::size_t(index)];
+  if (GameController::ThisTruckTotalFuel <= 0.0f) GameController::ThisTruckTotalFuel = model.FuelCapacity;
+  if (GameController::TruckMaxSpeed <= 0.0f) GameController::TruckMaxSpeed = model.TopSpeed;
   PreferenceStore& prefs = PreferenceStore::Current();
   const std::string key = PlayController::CurrentFuelKey();
   if (!prefs.HasKey(key)) prefs.SetFloat(key, GameController::ThisTruckTotalFuel);

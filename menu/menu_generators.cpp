@@ -159,11 +159,11 @@ void BuildTurntable(Engine& engine, SceneObject* table) {
   lampLight->Intensity = 0.8f;
   lampLight->Range = 12.0f;
 
-  const std::vector<TruckSpec> specs = DefaultTruckSpecs();
-  if (!engine.HasResource(TruckResourcePath(1))) RegisterTruckResources(engine, specs);
+  const std::vector<TruckSpec> models = DefaultTruckSpecs();
+  if (!engine.HasResource(TruckResourcePath(1))) RegisterTruckResources(engine, models);
   SceneObject* holder = engine.CreateObject("VehiclesHolder", table);
   holder->GetTransform().SetLocalPosition({0, 0.08f, 0});
-  for (std::size_t i = 0; i < specs.size(); ++i) {
+  for (std::size_t i = 0; i < models.size(); ++i) {
     SceneObject* truck = engine.Instantiate(TruckResourcePath(int(i) + 1), holder);
     if (!truck) continue;
     ParkForShow(*truck);

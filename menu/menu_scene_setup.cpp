@@ -33,12 +33,12 @@ float Top(const std::vector<float>& values) {
 
 void GamePlayUIController::TakeSceneFigures() {
   if (TruckWeight.empty()) {
-    for (const TruckSpec& spec : DefaultTruckSpecs()) {
-      TruckWeight.push_back(spec.Mass);
-      TruckSpeed.push_back(spec.TopSpeed);
-      TruckTorque.push_back(spec.PeakTorque);
-      TruckRpm.push_back(spec.MaxEngineRPM);
-      TruckFuelCapacity.push_back(spec.FuelCapacity);
+    for (const TruckSpec& model : DefaultTruckSpecs()) {
+      TruckWeight.push_back(model.Mass);
+      TruckSpeed.push_back(model.TopSpeed);
+      TruckTorque.push_back(model.PeakTorque);
+      TruckRpm.push_back(model.MaxEngineRPM);
+      TruckFuelCapacity.push_back(model.FuelCapacity);
     }
   }
   // A missing price is the last one; a missing flag a locked truck; the first truck is always
