@@ -37,21 +37,24 @@ void GamePlayVehiclesHandler::SetUpVehicle() {
                                                  point->GetTransform().LocalRotation());
   }
   truck->SetActive(true);
+  FollowWithCameraAndSky(engine, *truck);
+  if (MiniMapFollower* follower = MiniMap.Get()) follower->SetPlayer(truck->Handle());
+}
 
+void FollowWithCameraAndSky(Engine& engine, SceneObject& truck) {
   VehicleCamera* camera = VehicleSceneManager::ActiveCamera(engine);
   if (!camera) {
     camera = VehicleCamera::Create(engine);
     camera->Object().SetTag("MainCamera");
   }
-  camera->SetTarget(truck);
+  camera->SetTarget(&truck);
   camera->SetCameraMode(VehicleCameraMode::ThirdPerson);
   // The mini-map's marks and route lines are for the mini-map's camera alone.
   if (Camera* view = camera->CameraComponent()) view->CullingMask &= ~(1u << World::MiniMapLayer);
   SkySystem& sky = SkySystem::Instance();
-  sky.AssignPlayer(truck);
+  sky.AssignPlayer(&truck);
   sky.AssignCamera(camera->CameraComponent());
   sky.Start();
-  if (MiniMapFollower* follower = MiniMap.Get()) follower->SetPlayer(truck->Handle());
 }
 
 }  // namespace dm

@@ -24,4 +24,12 @@ class GamePlayVehiclesHandler final : public Component {
   void SetUpVehicle();
 };
 
+class Engine;
+class SceneObject;
+
+// The drive's camera (made when the scene has none) following `truck` from behind, blind to the
+// mini-map's marks, and the sky lit round it: what a spawned player truck needs before it is
+// driven, in the drive and in the tutorial alike.
+void FollowWithCameraAndSky(Engine& engine, SceneObject& truck);
+
 }  // namespace dm

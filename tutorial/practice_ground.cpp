@@ -1,13 +1,10 @@
 #include "tutorial/practice_ground.h"
 
+#include "drive/game_play_vehicles_handler.h"
 #include "drive/world/world_builder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
-#include "platform/render/render_components.h"
-#include "platform/sky/sky_system.h"
-#include "platform/vehicle/vehicle_camera.h"
-#include "platform/vehicle/vehicle_scene_manager.h"
 
 namespace dm {
 namespace {
@@ -42,20 +39,7 @@ SceneObject* BuildPracticeGround(Engine& engine, const PracticeGroundSettings& s
     truck->GetTransform().SetPositionAndRotation(point->GetTransform().Position() + glm::vec3(0.0f, TruckLift, 0.0f),
                                                  point->GetTransform().Rotation());
   truck->SetActive(true);
-
-  VehicleCamera* camera = VehicleSceneManager::ActiveCamera(engine);
-  if (!camera) {
-    camera = VehicleCamera::Create(engine);
-    camera->Object().SetTag("MainCamera");
-  }
-  camera->SetTarget(truck);
-  camera->SetCameraMode(VehicleCameraMode::ThirdPerson);
-  if (Camera* view = camera->CameraComponent()) view->CullingMask &= ~(1u << World::MiniMapLayer);
-
-  SkySystem& sky = SkySystem::Instance();
-  sky.AssignPlayer(truck);
-  sky.AssignCamera(camera->CameraComponent());
-  sky.Start();
+  FollowWithCameraAndSky(engine, *truck);
   return truck;
 }
 
