@@ -9,6 +9,7 @@
 
 #include "ads/feedback_more_games_generic_share_manager.h"
 #include "core/audio_controller.h"
+#include "core/control_transparency.h"
 #include "drive/mini_map_follower.h"
 #include "drive/cockpit.h"
 #include "drive/play_controller.h"
@@ -20,7 +21,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/scene_object.h"
-#include "platform/prefs/preference_store.h"
 #include "platform/render/render_components.h"
 #include "platform/sky/sky_system.h"
 #include "platform/tween/tweens.h"
@@ -76,8 +76,7 @@ bool IsSourcePlaying(ComponentHandle<AudioSource> source) {
 }
 
 float Cockpit::ControlsAlpha() const {
-  PreferenceStore& prefs = PreferenceStore::Current();
-  return prefs.HasKey("Transparency") ? std::clamp(prefs.GetFloat("Transparency"), 0.0f, 1.0f) : 1.0f;
+  return StoredControlTransparency();
 }
 
 Cockpit::Cockpit() {

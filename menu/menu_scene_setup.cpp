@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "menu/game_play_ui_controller.h"
+#include "core/control_transparency.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
@@ -60,8 +61,7 @@ void GamePlayUIController::TakeSceneFigures() {
     SfxAMG = mixer.FindGroup("Sfx");
   }
   if (Camera* garage = TruckSelectionCamera.Get()) garage->SetEnabled(false);
-  PreferenceStore& prefs = PreferenceStore::Current();
-  const float alpha = prefs.HasKey("Transparency") ? prefs.GetFloat("Transparency") : 1.0f;
+  const float alpha = StoredControlTransparency();
   if (Slider* s = ControlsTransparencySlider.Get()) s->SetValueWithoutNotify(alpha);
   PreviewTransparency(alpha);
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "drive/controls/drive_commands.h"
+#include "core/control_transparency.h"
 #include "drive/controls/drive_controls_layout.h"
 #include "drive/drive_scene.h"
 #include "drive/play_controller.h"
@@ -47,7 +48,7 @@ nlohmann::json ControlsJson(Engine& engine) {
   nlohmann::json out = {{"side", prefs.GetString("ControlSide")},
                         {"scheme", prefs.GetString("SteeringControl")},
                         {"mode", ModeName(CurrentMobileControllerMode())},
-                        {"transparency", prefs.HasKey("Transparency") ? prefs.GetFloat("Transparency") : 1.0f},
+                        {"transparency", StoredControlTransparency()},
                         {"gas", Placed(controls->Gas)},
                         {"brake", Placed(controls->Brake)},
                         {"handbrake", Placed(controls->Handbrake)},

@@ -1,18 +1,11 @@
 #include "drive/controls/on_pressed.h"
 
+#include "core/control_transparency.h"
 #include "drive/controls/scene_paths.h"
 #include "platform/engine/graphic.h"
-#include "platform/prefs/preference_store.h"
 #include "platform/tween/tweens.h"
 
 namespace dm {
-namespace {
-float StoredTransparency() {
-  PreferenceStore& prefs = PreferenceStore::Current();
-  return prefs.HasKey("Transparency") ? prefs.GetFloat("Transparency") : 1.0f;
-}
-}  // namespace
-
 void OnPressed::OnCreate() {
   if (ImagesToEffect.empty()) ImagesToEffect = ResolveSubtrees<Image>(Object(), ImagesToEffectPaths);
   if (SceneObject* outline = Outline.Get()) {
@@ -38,7 +31,7 @@ void OnPressed::OnUp() {
     outline->SetActive(false);
     outline->GetTransform().SetLocalScale(NormalScale);
   }
-  const glm::vec4 rest{1.0f, 1.0f, 1.0f, StoredTransparency()};
+  const glm::vec4 rest{1.0f, 1.0f, 1.0f, StoredControlTransparency()};
   for (const auto& handle : ImagesToEffect) Tweens::Color(handle.Get(), rest, ColorApplyDuration);
 }
 

@@ -1,19 +1,13 @@
 #include "drive/controls/transparency.h"
 
 #include "core/audio_controller.h"
+#include "core/control_transparency.h"
 #include "drive/controls/scene_paths.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/slider.h"
 #include "platform/prefs/preference_store.h"
 
 namespace dm {
-namespace {
-float StoredTransparency() {
-  PreferenceStore& prefs = PreferenceStore::Current();
-  return prefs.HasKey("Transparency") ? prefs.GetFloat("Transparency") : 1.0f;
-}
-}  // namespace
-
 void Transparency::OnCreate() {
   SceneObject& self = Object();
   if (PanelAllImagesComp.empty()) PanelAllImagesComp = ResolveSubtrees<Image>(self, PanelAllImagesCompPaths);
@@ -25,7 +19,7 @@ void Transparency::OnCreate() {
       if (Transparency* t = handle.Get()) t->SetTransparency(value);
     });
   }
-  SetTransparency(StoredTransparency());
+  SetTransparency(StoredControlTransparency());
   const bool first = PreferenceStore::Current().GetString("TransparencyFirstTime") == "No";
   TintButton(first ? 0.5f : 1.0f);
   if (Slider* slider = TransparencySlider.Get()) slider->Object().SetActive(first);
@@ -55,7 +49,7 @@ void Transparency::FirstTimeSlider() {
 }
 
 void Transparency::TintButton(float grey) {
-  const glm::vec4 colour{grey, grey, grey, StoredTransparency()};
+  const glm::vec4 colour{grey, grey, grey, StoredControlTransparency()};
   Image* button = TransparencyButton.Get();
   if (!button) return;
   button->Color = colour;
