@@ -3,6 +3,7 @@
 // operations, which also lays out its on-screen controls.
 #include "core/audio_controller.h"
 #include "core/control_side_pictures.h"
+#include "core/steering_scheme.h"
 #include "menu/game_play_ui_controller.h"
 #include "platform/engine/scene_object.h"
 #include "platform/prefs/preference_store.h"
@@ -50,20 +51,7 @@ void GamePlayUIController::SetControlSides() {
 
 void GamePlayUIController::SetVehicleControl(const std::string& control) {
   AudioController::Instance()->PlaySFX("BtnClick");
-  PreferenceStore& prefs = PreferenceStore::Current();
-  if (control == "Arrows") {
-    SetControlBtns(true, false, false);
-    SetMobileControllerMode(MobileControllerMode::TouchScreenButtons);
-    prefs.SetString("SteeringControl", "Arrows");
-  } else if (control == "Steering") {
-    SetControlBtns(false, true, false);
-    SetMobileControllerMode(MobileControllerMode::SteeringWheel);
-    prefs.SetString("SteeringControl", "Steering");
-  } else if (control == "Tilt") {
-    SetControlBtns(false, false, true);
-    SetMobileControllerMode(MobileControllerMode::Tilt);
-    prefs.SetString("SteeringControl", "Tilt");
-  }
+  if (ChooseSteeringScheme(control)) SetControlBtns(control == "Arrows", control == "Steering", control == "Tilt");
 }
 
 void GamePlayUIController::SetControlBtns(bool arrows, bool steering, bool tilt) {

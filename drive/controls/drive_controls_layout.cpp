@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/steering_scheme.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/scene_object.h"
 #include "platform/prefs/preference_store.h"
@@ -62,10 +63,7 @@ void DriveControlsLayout::Layout() {
 }
 
 void DriveControlsLayout::ApplyStoredScheme() {
-  const std::string scheme = PreferenceStore::Current().GetString("SteeringControl");
-  if (scheme == "Arrows") SetMobileControllerMode(MobileControllerMode::TouchScreenButtons);
-  else if (scheme == "Steering") SetMobileControllerMode(MobileControllerMode::SteeringWheel);
-  else if (scheme == "Tilt") SetMobileControllerMode(MobileControllerMode::Tilt);
+  ApplySteeringScheme(PreferenceStore::Current().GetString("SteeringControl"));
   Layout();
 }
 

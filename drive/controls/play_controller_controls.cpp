@@ -4,6 +4,7 @@
 // marks the chosen type by the button's shadow and outline effects.
 #include "core/audio_controller.h"
 #include "core/control_side_pictures.h"
+#include "core/steering_scheme.h"
 #include "drive/controls/drive_controls_layout.h"
 #include "drive/play_controller.h"
 #include "platform/engine/button.h"
@@ -12,7 +13,6 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui_effects.h"
 #include "platform/prefs/preference_store.h"
-#include "platform/vehicle/mobile_controller_mode.h"
 
 namespace dm {
 namespace {
@@ -59,20 +59,7 @@ void PlayController::SetControlSides() {
 
 void PlayController::SetVehicleControl(const std::string& control) {
   PlayClick();
-  PreferenceStore& prefs = PreferenceStore::Current();
-  if (control == "Arrows") {
-    SetControlBtns(true, false, false);
-    SetMobileControllerMode(MobileControllerMode::TouchScreenButtons);
-    prefs.SetString("SteeringControl", "Arrows");
-  } else if (control == "Steering") {
-    SetControlBtns(false, true, false);
-    SetMobileControllerMode(MobileControllerMode::SteeringWheel);
-    prefs.SetString("SteeringControl", "Steering");
-  } else if (control == "Tilt") {
-    SetControlBtns(false, false, true);
-    SetMobileControllerMode(MobileControllerMode::Tilt);
-    prefs.SetString("SteeringControl", "Tilt");
-  }
+  if (ChooseSteeringScheme(control)) SetControlBtns(control == "Arrows", control == "Steering", control == "Tilt");
   SetControlBtnsPositions();
 }
 
