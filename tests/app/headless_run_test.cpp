@@ -57,6 +57,19 @@ GameRun RunGame(const std::vector<std::string>& args, bool unprivileged = false)
   return run;
 }
 
+// Whether the unprivileged user can reach the game and `folder` at all: a checkout in a folder
+// only its owner may enter (a private temporary clone) keeps the binary out of that user's reach,
+// and then these runs say nothing about the game.
+bool UnprivilegedUserReaches(const std::filesystem::path& folder) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    ::_exit(::access(DM_GAME_PATH, X_OK) == 0 && ::access(folder.c_str(), R_OK | X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 struct HeadlessRunTest : ::testing::Test {
   test::TempFolder folder{"dm_run"};
   std::filesystem::path data = folder / "data";
@@ -105,6 +118,8 @@ TEST_F(HeadlessRunTest, VerboseScriptedRunsPrintInformationalLines) {
 
 TEST_F(HeadlessRunTest, ASaveOnlyAnotherUserMayReadIsToldAndLeftAlone) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+  if (!UnprivilegedUserReaches(folder.path()))
+    GTEST_SKIP() << "the unprivileged user cannot reach the game binary or the test folder";
   ASSERT_EQ(RunScript("expect-scene Welcome\n").code, 0);
   GiveDataAway();
   ASSERT_EQ(::chown(save.c_str(), 0, 0), 0);
@@ -125,6 +140,8 @@ TEST_F(HeadlessRunTest, ASaveOnlyAnotherUserMayReadIsToldAndLeftAlone) {
 }
 
 TEST_F(HeadlessRunTest, AReadOnlyDataFolderStartsAndSaysProgressWillNotBeSaved) {
+  if (::geteuid() == 0 && !UnprivilegedUserReaches(folder.path()))
+    GTEST_SKIP() << "the unprivileged user cannot reach the game binary or the test folder";
   ASSERT_EQ(RunScript("set-pref Graphics string High\n").code, 0);
   GiveDataAway();
   ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
