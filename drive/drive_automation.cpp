@@ -18,6 +18,7 @@
 #include "drive/play_controller.h"
 #include "drive/truck_autopilot.h"
 #include "drive/truck_player.h"
+#include "drive/vehicle_cargo_setup.h"
 #include "drive/vehicle_exhaust.h"
 #include "drive/world/road_spots.h"
 #include "drive/world/world_country.h"
@@ -302,6 +303,15 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
         const auto path = RouteToFinish(engine, *drive, &why);
         if (!path) return CommandResult::Failure(why);
         VehicleController* truck = drive->Truck();
+        // Easy mode's cargo is loose for its first two real seconds: a player waits for it to be
+        // fixed before pulling away, and so does the pilot, or a busy machine's first hard start
+        // throws it off.
+        if (GameController::ToughOrEasyMode == "Easy")
+          if (auto* setup = truck->Object().GetComponentInChildren<VehicleCargoSetup>(true))
+            if (!driver.RunUntil([setup] { return setup->IsCargoFixed(); }, 10.0))
+              return CommandResult::Failure("the Easy mode's cargo was not fixed to the truck within 10 s");
+        truck = drive->Truck();
+        if (!truck) return CommandResult::Failure("the truck went while its cargo was being fixed");
         if (auto* old = truck->Object().GetComponent<TruckAutopilot>()) truck->Object().RemoveComponent(old);
         auto* pilot = truck->Object().AddComponent<TruckAutopilot>();
         pilot->Path = *path;

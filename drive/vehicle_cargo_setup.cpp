@@ -36,6 +36,14 @@ void VehicleCargoSetup::SetupCargo(const std::string& cargoitemname) {
   }
 }
 
+bool VehicleCargoSetup::IsCargoFixed() const {
+  for (ObjectHandle handle : MyCargoItems)
+    if (SceneObject* cargo = handle.Get(); cargo && cargo->ActiveInHierarchy() &&
+                                           !cargo->GetComponentsInChildren<Rigidbody>(true).empty())
+      return false;
+  return true;
+}
+
 Sequence VehicleCargoSetup::ModeSetupCo(ObjectHandle cargo) {
   co_await WaitRealSeconds(2.0);
   SceneObject* object = cargo.Get();

@@ -21,6 +21,8 @@ class VehicleCargoSetup final : public Component {
   // Keeps the objects named `cargoitemname` (fixed to the truck after 2 s in Easy mode) and
   // destroys the others.
   void SetupCargo(const std::string& cargoitemname);
+  // True once no shown cargo object has a rigid body left: it rides as part of the truck.
+  bool IsCargoFixed() const;
 
  private:
   Sequence ModeSetupCo(ObjectHandle cargo);
