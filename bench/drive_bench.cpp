@@ -127,6 +127,8 @@ void PhysicsStep(benchmark::State& state, bool load) {
   for (auto _ : state) bench.physics->PhysicsStep(1.0 / 50.0);
   state.counters["bodies"] = bench.physics->Stats().Bodies;
   state.counters["awake"] = bench.physics->Stats().AwakeBodies;
+  state.counters["triggerPairs"] = bench.physics->Stats().TriggerPairs;
+  state.counters["contactPairs"] = bench.physics->Stats().ContactPairs;
 }
 void BM_PhysicsStepWithCargo(benchmark::State& state) { PhysicsStep(state, true); }
 void BM_BulletStepWithCargo(benchmark::State& state) {

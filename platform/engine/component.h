@@ -62,9 +62,11 @@ class Component {
   virtual void OnPhysicsStep() { noHooks_ |= NoPhysicsStepHook; }
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(const TriggerEvent&) {}
-  virtual void OnTriggerStay(const TriggerEvent&) {}
+  // Sent every step for every touching pair: the base versions note their absence like the
+  // per-frame hooks, and the events skip such components.
+  virtual void OnTriggerStay(const TriggerEvent&) { noHooks_ |= NoTriggerStayHook; }
   virtual void OnTriggerExit(const TriggerEvent&) {}
-  virtual void OnContact(const ContactEvent&) {}
+  virtual void OnContact(const ContactEvent&) { noHooks_ |= NoContactHook; }
   virtual void OnTriggerEnter2D(const Trigger2DEvent&) {}
 
   // Timed sequences, started and stopped by name. Starting runs the first step at once,
@@ -99,7 +101,8 @@ class Component {
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
-  static constexpr std::uint8_t NoFrameHook = 1, NoAfterFrameHook = 2, NoPhysicsStepHook = 4;
+  static constexpr std::uint8_t NoFrameHook = 1, NoAfterFrameHook = 2, NoPhysicsStepHook = 4,
+                                NoTriggerStayHook = 8, NoContactHook = 16;
   std::uint8_t noHooks_ = 0;  // hooks found to be the base's empty ones
   bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
   bool creationQueued_ = false;

@@ -1,6 +1,7 @@
 #include "platform/engine/scene_object.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 #include "platform/engine/engine.h"
@@ -171,22 +172,45 @@ void SceneObject::RemoveComponent(Component* component) {
 }
 
 template <class F>
-void SceneObject::ForEachLive(F&& f) {
-  std::vector<ComponentHandle<Component>> snapshot;
-  snapshot.reserve(components_.size());
-  for (const auto& c : components_) snapshot.push_back(c->HandleAs<Component>());
-  for (const auto& h : snapshot) {
-    Component* c = h.Get();
+void SceneObject::ForEachLive(std::uint8_t skipIf, F&& f) {
+  // A snapshot, as a handler may add or remove components; it stays on the stack for the
+  // usual handful, since stays and contacts come every step for every touching pair.
+  constexpr std::size_t Inline = 32;
+  std::array<ComponentHandle<Component>, Inline> inlineSnapshot;
+  std::vector<ComponentHandle<Component>> heapSnapshot;
+  std::size_t count = 0;
+  for (const auto& c : components_) {
+    if (c->noHooks_ & skipIf) continue;
+    if (count < Inline) {
+      inlineSnapshot[count] = c->HandleAs<Component>();
+    } else {
+      if (count == Inline) heapSnapshot.assign(inlineSnapshot.begin(), inlineSnapshot.end());
+      heapSnapshot.push_back(c->HandleAs<Component>());
+    }
+    ++count;
+  }
+  const ComponentHandle<Component>* handles = count <= Inline ? inlineSnapshot.data() : heapSnapshot.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = handles[i].Get();
     if (c && c->IsCreated() && c->IsActiveAndEnabled()) f(*c);
   }
 }
 
-void SceneObject::SendTriggerEnter(const TriggerEvent& e) { ForEachLive([&](Component& c) { c.OnTriggerEnter(e); }); }
-void SceneObject::SendTriggerStay(const TriggerEvent& e) { ForEachLive([&](Component& c) { c.OnTriggerStay(e); }); }
-void SceneObject::SendTriggerExit(const TriggerEvent& e) { ForEachLive([&](Component& c) { c.OnTriggerExit(e); }); }
-void SceneObject::SendContact(const ContactEvent& e) { ForEachLive([&](Component& c) { c.OnContact(e); }); }
+void SceneObject::SendTriggerEnter(const TriggerEvent& e) { ForEachLive(0, [&](Component& c) { c.OnTriggerEnter(e); }); }
+void SceneObject::SendTriggerStay(const TriggerEvent& e) {
+  ForEachLive(Component::NoTriggerStayHook, [&](Component& c) { c.OnTriggerStay(e); });
+}
+bool SceneObject::MayHearTriggerStay() const {
+  for (const auto& c : components_)
+    if (!(c->noHooks_ & Component::NoTriggerStayHook)) return true;
+  return false;
+}
+void SceneObject::SendTriggerExit(const TriggerEvent& e) { ForEachLive(0, [&](Component& c) { c.OnTriggerExit(e); }); }
+void SceneObject::SendContact(const ContactEvent& e) {
+  ForEachLive(Component::NoContactHook, [&](Component& c) { c.OnContact(e); });
+}
 void SceneObject::SendTriggerEnter2D(const Trigger2DEvent& e) {
-  ForEachLive([&](Component& c) { c.OnTriggerEnter2D(e); });
+  ForEachLive(0, [&](Component& c) { c.OnTriggerEnter2D(e); });
 }
 
 }  // namespace dm

@@ -110,12 +110,16 @@ class SceneObject {
   void SendTriggerExit(const TriggerEvent& e);
   void SendContact(const ContactEvent& e);
   void SendTriggerEnter2D(const Trigger2DEvent& e);
+  // False once every component here is known to ignore trigger stays (they come every step for
+  // every overlap, and a world of props resting in zones makes hundreds nobody hears).
+  bool MayHearTriggerStay() const;
 
  private:
   friend class Engine;
   void Attach(std::unique_ptr<Component> component);
+  // Components flagged with any bit of `skipIf` (hooks they were found not to have) are passed by.
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachLive(std::uint8_t skipIf, F&& f);
 
   Engine& engine_;
   ObjectHandle handle_;

@@ -54,6 +54,15 @@ void SortUnique(std::vector<PairRecord>& pairs, std::size_t sortedPrefix) {
 // Neither side can have moved or changed its manifold: asleep, or static.
 bool Frozen(const PairRecord& pair) { return !pair.ObjectA->isActive() && !pair.ObjectB->isActive(); }
 
+// Whether any side of the pair (its colliders' objects and their bodies' objects) may listen.
+bool StayHeard(const PairRecord& pair) {
+  for (const ColliderSlot* slot : {pair.SlotA, pair.SlotB}) {
+    if (slot->Object->MayHearTriggerStay()) return true;
+    if (slot->Body && slot->Body->Object != slot->Object && slot->Body->Object->MayHearTriggerStay()) return true;
+  }
+  return false;
+}
+
 bool SameBody(const Node* a, const Node* b) {
   const BodyState* ba = detail::BodyOfNode(a);
   return ba && ba == detail::BodyOfNode(b);
@@ -221,7 +230,8 @@ void PhysicsWorld::Impl::DiffAndQueue() {
       }
     }
   }
-  for (const PairRecord* p : stays) QueuePair(EventType::Stay, *p, true);
+  for (const PairRecord* p : stays)
+    if (StayHeard(*p)) QueuePair(EventType::Stay, *p, true);
   for (const PairRecord* p : exits) QueuePair(EventType::Exit, *p, false);
   TriggerPairs.swap(ScratchTriggers);
   if (!ContactsUnchanged) ContactPairs.swap(ScratchContacts);
