@@ -22,6 +22,8 @@
 #include "drive/vehicle_exhaust.h"
 #include "drive/world/road_spots.h"
 #include "drive/world/world_country.h"
+#include "drive/world/world_toggles.h"
+#include "drive/drive_seeds.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
@@ -191,11 +193,24 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
                          });
   // What the menu's job board does before it loads the drive: the route and the shown truck's
   // figures, without the search.
-  driver.RegisterCommand("drive-route", "drive-route FROM TO  (start a drive from FROM to TO, as the job board does)",
+  driver.RegisterCommand("drive-route",
+                         "drive-route FROM TO [START] [FINISH]  (start a drive from FROM to TO, as the job board does; "
+                         "START and FINISH pin the start and finish spots, counted from 0)",
                          [&engine](const AutomationDriver::Arguments& args, std::ostream&) {
                            World::CountryPtr country = DriveWorldCountry(engine);
                            if (!country || !country->Roads().ShortestRoute(args[0], args[1]))
                              return CommandResult::Failure("no route from \"" + args[0] + "\" to \"" + args[1] + "\"");
+                           DriveSeeds& seeds = DriveSeeds::Of(engine);
+                           for (std::size_t i = 2; i < args.size() && i < 4; ++i) {
+                             std::size_t count = 0;
+                             for (const World::Location& place : country->Layout().Locations)
+                               if (place.Name == args[i == 2 ? 0 : 1]) count = i == 2 ? place.Starts.size() : place.Finishes.size();
+                             const auto index = ParseFiniteNumber(args[i]);
+                             if (!index || *index < 0 || *index >= double(count) || *index != std::floor(*index))
+                               return CommandResult::Failure(std::string(i == 2 ? "START" : "FINISH") + " must be a spot from 0 to " +
+                                                             std::to_string(int(count) - 1) + ", not \"" + args[i] + "\"");
+                             (i == 2 ? seeds.NextStartPoint : seeds.NextFinishPoint) = SeedPickingSpot(std::size_t(*index), count);
+                           }
                            GameController::StartingLocation = args[0];
                            GameController::DestinationLocation = args[1];
                            GameController::IsRestarting = false;

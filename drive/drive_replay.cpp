@@ -124,8 +124,10 @@ void BeginDriveRecording(Engine& engine) {
   if (seeds.Replaying) return;
   // The only draw from the device: everything random in a drive follows from these three.
   std::random_device device;
-  seeds.StartPoint = device();
-  seeds.FinishPoint = device();
+  seeds.StartPoint = seeds.NextStartPoint.value_or(device());
+  seeds.FinishPoint = seeds.NextFinishPoint.value_or(device());
+  seeds.NextStartPoint.reset();
+  seeds.NextFinishPoint.reset();
   seeds.Bonus = device();
   ReplayRecorder::Of(engine).Begin(engine.ActiveSceneName(), CaptureStart(seeds));
 }
@@ -170,7 +172,11 @@ bool BeginDriveReplay(Engine& engine, const ReplayRecording& recording, std::str
   GameController::Instance();
 
   DriveSeeds& seeds = DriveSeeds::Of(engine);
-  seeds = {std::uint32_t(*startPoint), std::uint32_t(*finishPoint), std::uint32_t(*bonus), true};
+  seeds = DriveSeeds{};
+  seeds.StartPoint = std::uint32_t(*startPoint);
+  seeds.FinishPoint = std::uint32_t(*finishPoint);
+  seeds.Bonus = std::uint32_t(*bonus);
+  seeds.Replaying = true;
   if (!engine.LoadSceneNow(recording.Scene)) return fail("its scene could not be built");
   return true;
 }

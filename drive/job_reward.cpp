@@ -4,6 +4,9 @@
 #include <limits>
 
 namespace dm {
+
+std::int32_t DrawOnTimeBonus(std::mt19937& random) { return std::uniform_int_distribution<std::int32_t>(10, 49)(random); }
+
 namespace {
 
 std::int32_t Held(std::int64_t value) {

@@ -4,6 +4,7 @@
 // out wide and held to what a 32-bit count of gold (the save record's) can carry, and so is
 // the new balance. Within that range the figures are exactly the plain sum.
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace dm {
@@ -15,6 +16,9 @@ struct JobRewardTerms {
   std::int32_t RecklessDeduction = 0;
   std::int32_t NotStoppedAtCheckPointReward = 0;
 };
+
+// The on-time bonus drawn at every drive's start: 10 to 49 gold, each equally likely.
+std::int32_t DrawOnTimeBonus(std::mt19937& random);
 
 std::int32_t TotalJobGold(const JobRewardTerms& terms);
 // The saved gold after adding `total`, held within the 32-bit range.

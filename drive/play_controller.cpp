@@ -9,6 +9,7 @@
 #include "drive/drive_seeds.h"
 #include "drive/game_over.h"
 #include "drive/game_play_vehicles_handler.h"
+#include "drive/job_reward.h"
 #include "drive/stored_sky.h"
 #include "drive/vehicle_cargo_setup.h"
 #include "menu/job_detail.h"
@@ -128,7 +129,7 @@ Sequence PlayController::StartingCo() {
   // C7
   WriteText(RefillAmountText, "REFILL WITH " + std::to_string(ReFillFuelTankAmount) + " GOLD");
   UpdateCash();
-  OnTimeBonus = std::uniform_int_distribution<std::int32_t>(10, 49)(random_);
+  OnTimeBonus = DrawOnTimeBonus(random_);
   SetLoadingBar(90.0f);
   co_await WaitRealSeconds(0.1);
   // C8

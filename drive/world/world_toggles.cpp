@@ -9,13 +9,17 @@
 #include "platform/engine/scene_object.h"
 
 namespace dm {
-namespace {
 
-std::size_t PickIndex(std::mt19937& random, std::size_t count) {
+std::size_t PickSpotIndex(std::uint32_t seed, std::size_t count) {
+  if (count == 0) return 0;
+  std::mt19937 random(seed);
   return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
 }
 
-}  // namespace
+std::uint32_t SeedPickingSpot(std::size_t index, std::size_t count) {
+  for (std::uint32_t seed = 0;; ++seed)
+    if (PickSpotIndex(seed, count) == index) return seed;
+}
 
 bool IsPlayerEvent(const TriggerEvent& e) {
   return (e.Other && e.Other->CompareTag("Player")) || (e.OtherBody && e.OtherBody->CompareTag("Player"));
@@ -73,15 +77,14 @@ void ToggleMiniMap::OnTriggerEnter(const TriggerEvent& e) {
 
 void ToggleFinishPoint::OnCreate() {
   if (MyFinishPoints.empty()) return;
-  std::mt19937 random(DriveSeeds::Of(GetEngine()).FinishPoint);
-  if (SceneObject* spot = MyFinishPoints[PickIndex(random, MyFinishPoints.size())].Get()) spot->SetActive(true);
+  const std::size_t pick = PickSpotIndex(DriveSeeds::Of(GetEngine()).FinishPoint, MyFinishPoints.size());
+  if (SceneObject* spot = MyFinishPoints[pick].Get()) spot->SetActive(true);
 }
 
 SceneObject* ToggleStartingPoint::GetStartingPoint(bool isRestarting) {
   Object().SetActive(true);
   if (MyStartingPoints.empty()) return nullptr;
-  std::mt19937 random(DriveSeeds::Of(GetEngine()).StartPoint);
-  SceneObject* point = MyStartingPoints[PickIndex(random, MyStartingPoints.size())].Get();
+  SceneObject* point = MyStartingPoints[PickSpotIndex(DriveSeeds::Of(GetEngine()).StartPoint, MyStartingPoints.size())].Get();
   if (!point) return nullptr;
   point->SetActive(true);
   if (SceneObject* trigger = point->GetChild(0)) trigger->SetActive(!isRestarting);

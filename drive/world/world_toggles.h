@@ -3,6 +3,8 @@
 // of the world while the player is inside (EnvToggle) or show their first child
 // (ObjectsToggle), the mini-map mark that changes when something reaches it (ToggleMiniMap),
 // and the pickers of a destination's finish spot and a location's start point.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -15,6 +17,11 @@ namespace dm {
 // True for a trigger event about the player's truck: its collider's object, or the body it
 // belongs to, carries the tag "Player".
 bool IsPlayerEvent(const TriggerEvent& e);
+
+// Which of `count` start or finish spots a drive's seed picks, and the smallest seed that picks
+// spot `index` (index < count), for a drive pinned to one spot.
+std::size_t PickSpotIndex(std::uint32_t seed, std::size_t count);
+std::uint32_t SeedPickingSpot(std::size_t index, std::size_t count);
 
 // A zone: while a "Player" collider is inside, the resource "GamePlay/" + this object's name is
 // instantiated and kept in Env; on leaving it is destroyed. A second entry while loaded loads

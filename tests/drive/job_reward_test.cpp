@@ -1,5 +1,6 @@
 #include "drive/job_reward.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -23,6 +24,23 @@ TEST(JobReward, CompletionLinesOfAPlainDelivery) {
   EXPECT_EQ(lines.OnTimeBonus, "30");
   EXPECT_EQ(lines.TotalJobGold, "930");
   EXPECT_EQ(GoldAfterDelivery(500, total), 1430);
+}
+
+TEST(JobReward, TheOnTimeBonusIsEveryWholeNumberFromTenToFortyNineAndNothingElse) {
+  // One draw per drive seed, as every start and restart draws with its own.
+  std::array<int, 50> seen{};
+  for (std::uint32_t seed = 0; seed < 4000; ++seed) {
+    std::mt19937 random(seed);
+    const std::int32_t bonus = DrawOnTimeBonus(random);
+    ASSERT_GE(bonus, 10) << "seed " << seed;
+    ASSERT_LE(bonus, 49) << "seed " << seed;
+    ++seen[std::size_t(bonus)];
+  }
+  for (int value = 10; value <= 49; ++value) {
+    // 100 expected of each; a value drawn far less (or never) is a skewed or narrowed draw.
+    EXPECT_GT(seen[std::size_t(value)], 50) << value;
+    EXPECT_LT(seen[std::size_t(value)], 150) << value;
+  }
 }
 
 TEST(JobReward, DeductionsAndCheckPointsAndTheLimits) {
