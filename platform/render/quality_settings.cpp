@@ -16,7 +16,8 @@ namespace {
 // Levels 0, 2, 3 and 5 are the ones the settings screen's profiles choose; 1 and 4 sit between.
 const std::array<QualityLevel, QualitySettings::LevelCount>& Levels() {
   static const std::array<QualityLevel, QualitySettings::LevelCount> levels{{
-      {"Very Low", ShadowQuality::Disable, ShadowResolution::Low, 0, 20.0f, 0.25f, 0.25f, 0},
+      // The lowest also leaves out highlights: its pixels cost a good deal less than Low's.
+      {"Very Low", ShadowQuality::Disable, ShadowResolution::Low, 0, 20.0f, 0.25f, 0.25f, 0, false},
       {"Low", ShadowQuality::HardOnly, ShadowResolution::Low, 0, 20.0f, 0.5f, 0.5f, 1},
       {"Medium", ShadowQuality::HardOnly, ShadowResolution::Medium, 1, 30.0f, 0.6f, 0.5f, 1},
       {"High", ShadowQuality::All, ShadowResolution::High, 2, 45.0f, 0.8f, 1.0f, 2},

@@ -22,6 +22,7 @@ struct QualityLevel {
   float ParticleBudget = 1.0f;   // fraction of each system's MaxParticles allowed to live
   float TerrainDetail = 1.0f;    // fraction of full terrain resolution a builder should use
   int SkyDetail = 2;             // 0 gradient only, 1 plus clouds, 2 plus stars, moon and halo
+  bool Gloss = true;             // highlights of the sun and the lamps on lit surfaces
 };
 
 class QualitySettings {

@@ -605,6 +605,7 @@ void SceneRenderer::Impl::RenderCamera(const Camera& camera, GLuint framebuffer,
   variant.ShadowMode = ActiveShadowSize ? static_cast<int>(Frame.ShadowParams.x + 0.5f) : 0;
   variant.Lamps = !ChosenLights.empty();
   variant.Fog = Frame.FogColor.w > 0.0f;
+  variant.Gloss = QualitySettings::Current().Gloss;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

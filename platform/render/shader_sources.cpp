@@ -233,7 +233,11 @@ void main() {
     float shadow = nDotL > 0.0 ? SunShadow(n, nDotL) : 1.0;
     vec3 ambient = mix(GroundAmbient.rgb, SkyAmbient.rgb, n.y * 0.5 + 0.5) + vec3(0.8, 0.85, 1.0) * Misc.w;
     float shininess = mix(128.0, 6.0, roughness);
+#if GLOSS
     float specular = Specular(n, l, v, shininess, roughness);
+#else
+    float specular = 0.0;
+#endif
     vec3 direct = SunColor.rgb * nDotL * shadow;
     vec3 lamps = vec3(0.0), lampGloss = vec3(0.0);
 #if LAMPS
@@ -243,7 +247,9 @@ void main() {
       vec3 toLamp;
       vec3 received = LampLight(i, vWorldPosition, toLamp) * max(dot(n, toLamp), 0.0);
       lamps += received;
+#if GLOSS
       lampGloss += received * Specular(n, toLamp, v, shininess, roughness);
+#endif
     }
 #endif
     color = albedo * (ambient + direct + lamps) + direct * specular + lampGloss + emissive;
@@ -467,7 +473,8 @@ std::string LitFragment(const LitVariant& variant) {
   const std::string defines = "#define SHADOW_MODE " + std::to_string(variant.ShadowMode) + "\n#define LAMPS " +
                               (variant.Lamps ? "1" : "0") + "\n#define FOG " + (variant.Fog ? "1" : "0") +
                               "\n#define DETAIL " + (variant.Detail ? "1" : "0") + "\n#define RIPPLES " +
-                              (variant.Ripples ? "1" : "0") + "\n#define SCREEN " + (variant.Screen ? "1" : "0") + "\n";
+                              (variant.Ripples ? "1" : "0") + "\n#define SCREEN " + (variant.Screen ? "1" : "0") +
+                              "\n#define GLOSS " + (variant.Gloss ? "1" : "0") + "\n";
   return defines + ComposeLit(LitFragmentBody);
 }
 std::string ShadowVertex() { return std::string(FrameBlock) + ShadowVertexBody; }

@@ -19,11 +19,13 @@ struct LitVariant {
   bool Detail = true;    // Material::Detail
   bool Ripples = true;   // Material::Ripples
   bool Screen = false;   // Material::Screen: the texture on the detail unit is the picture
+  bool Gloss = true;     // specular highlights
   int Index() const {
-    return ShadowMode * 32 + (Screen ? 16 : 0) + (Detail ? 8 : 0) + (Ripples ? 4 : 0) + (Lamps ? 2 : 0) + (Fog ? 1 : 0);
+    return (Gloss ? 0 : 96) + ShadowMode * 32 + (Screen ? 16 : 0) + (Detail ? 8 : 0) + (Ripples ? 4 : 0) + (Lamps ? 2 : 0) +
+           (Fog ? 1 : 0);
   }
 };
-constexpr int LitVariantCount = 96;
+constexpr int LitVariantCount = 192;
 std::string LitFragment(const LitVariant& variant = {});
 std::string ShadowVertex();
 std::string ShadowFragment();
