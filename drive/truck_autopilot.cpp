@@ -72,6 +72,17 @@ float TruckAutopilot::Avoid(float error, float kmh) {
 void TruckAutopilot::Measure() {
   along_.assign(Path.size(), 0.0f);
   for (std::size_t i = 1; i < Path.size(); ++i) along_[i] = along_[i - 1] + glm::length(Path[i] - Path[i - 1]);
+  // The ground along the way does not change: asked once a metre here, not four times a step.
+  slowAlong_.clear();
+  if (IsSlowGround)
+    for (float metres = 0.0f; metres <= PathLength() + SlowSampleMetres; metres += SlowSampleMetres)
+      slowAlong_.push_back(IsSlowGround(PointAt(metres)));
+}
+
+bool TruckAutopilot::SlowAt(float metres) const {
+  if (slowAlong_.empty()) return false;
+  const auto index = std::size_t(std::clamp(std::lround(metres / SlowSampleMetres), 0L, long(slowAlong_.size()) - 1));
+  return slowAlong_[index];
 }
 
 void TruckAutopilot::OnCreate() {
@@ -94,13 +105,12 @@ float TruckAutopilot::PathLength() const { return along_.empty() || along_.size(
 glm::vec2 TruckAutopilot::PointAt(float metres) const {
   if (Path.empty() || along_.size() != Path.size()) return glm::vec2(0.0f);
   if (metres <= 0.0f) return Path.front();
-  for (std::size_t i = 1; i < Path.size(); ++i)
-    if (along_[i] >= metres) {
-      const float span = along_[i] - along_[i - 1];
-      const float t = span > 0.0f ? (metres - along_[i - 1]) / span : 0.0f;
-      return glm::mix(Path[i - 1], Path[i], t);
-    }
-  return Path.back();
+  // The first point at or beyond that distance (a long route has hundreds).
+  const std::size_t i = std::size_t(std::lower_bound(along_.begin() + 1, along_.end(), metres) - along_.begin());
+  if (i >= Path.size()) return Path.back();
+  const float span = along_[i] - along_[i - 1];
+  const float t = span > 0.0f ? (metres - along_[i - 1]) / span : 0.0f;
+  return glm::mix(Path[i - 1], Path[i], t);
 }
 
 float TruckAutopilot::Bend(float from, float to) const {
@@ -182,9 +192,8 @@ void TruckAutopilot::OnPhysicsStep() {
   float want = CruiseKmh;
   const float bend = Bend(progress_, progress_ + 20.0f + std::abs(kmh) * 0.6f);
   want = std::min(want, std::max(14.0f, CruiseKmh - bend * 32.0f));
-  if (IsSlowGround)
-    for (float ahead : {0.0f, 8.0f, 16.0f, 26.0f})
-      if (IsSlowGround(PointAt(progress_ + ahead))) want = std::min(want, SlowGroundKmh);
+  for (float ahead : {0.0f, 8.0f, 16.0f, 26.0f})
+    if (SlowAt(progress_ + ahead)) want = std::min(want, SlowGroundKmh);
   want = std::min(want, std::max(ArrivalKmh, remaining * 0.9f));
   if (arrived_) want = 0.0f;
   targetKmh_ = want;

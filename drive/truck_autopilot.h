@@ -37,6 +37,7 @@ class TruckAutopilot final : public Component {
  private:
   void Measure();
   glm::vec2 PointAt(float metres) const;
+  bool SlowAt(float metres) const;  // IsSlowGround there, from the samples Measure took
   float Bend(float from, float to) const;  // radians turned along that stretch
   void Track(glm::vec2 position);
   void Recover(VehicleController& truck, double dt, float kmh);
@@ -45,7 +46,9 @@ class TruckAutopilot final : public Component {
   float Avoid(float error, float kmh);
 
   ComponentHandle<VehicleController> truck_;
+  static constexpr float SlowSampleMetres = 1.0f;
   std::vector<float> along_;
+  std::vector<bool> slowAlong_;
   float progress_ = 0.0f;
   float targetKmh_ = 0.0f;
   bool arrived_ = false;

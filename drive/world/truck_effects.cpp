@@ -152,6 +152,11 @@ void GrassNearby::GrowAround(glm::vec2 centre) {
   // The same tufts at the same spot whenever the patch is grown: a grid fixed to the world,
   // each cell's jitter and shape from its own coordinates.
   const int cells = int(Radius / Spacing);
+  constexpr float NoTuft = -1e30f;
+  if (groundOf_ != Land) ground_.clear();
+  groundOf_ = Land;
+  std::unordered_map<std::uint64_t, float> ground;
+  ground.reserve(ground_.size() + 16);
   const int baseX = int(std::floor(centre.x / Spacing)), baseZ = int(std::floor(centre.y / Spacing));
   for (int dz = -cells; dz <= cells; ++dz)
     for (int dx = -cells; dx <= cells; ++dx) {
@@ -165,14 +170,24 @@ void GrassNearby::GrowAround(glm::vec2 centre) {
       };
       const glm::vec2 xz((float(cx) + unit()) * Spacing, (float(cz) + unit()) * Spacing);
       if (glm::length(xz - centre) > Radius) continue;
-      if (Land->WaterLevelAt(xz) > -1e8f) continue;
-      const GroundCover cover = Land->CoverAt(xz, Land->NormalAt(xz).y);
-      if (cover.Mud + cover.Road + cover.Track + cover.Sand + cover.Rock > 0.2f) continue;
+      const std::uint64_t key = (std::uint64_t(std::uint32_t(cx)) << 32) | std::uint32_t(cz);
+      float footY;
+      if (const auto known = ground_.find(key); known != ground_.end()) {
+        footY = known->second;
+      } else {
+        footY = NoTuft;
+        if (Land->WaterLevelAt(xz) <= -1e8f) {
+          const GroundCover cover = Land->CoverAt(xz, Land->NormalAt(xz).y);
+          if (cover.Mud + cover.Road + cover.Track + cover.Sand + cover.Rock <= 0.2f) footY = Land->HeightAt(xz) - 0.05f;
+        }
+      }
+      ground.emplace(key, footY);
+      if (footY == NoTuft) continue;
       const float height = 0.3f + 0.35f * unit(), width = 0.28f + 0.16f * unit(), turn = 3.1416f * unit();
       const float shade = 0.75f + 0.3f * unit();
       const glm::vec4 root(0.2f * shade, 0.3f * shade, 0.1f * shade, 1.0f);
       const glm::vec4 tip(0.36f * shade, 0.5f * shade, 0.2f * shade, 1.0f);
-      const glm::vec3 foot(xz.x, Land->HeightAt(xz) - 0.05f, xz.y);
+      const glm::vec3 foot(xz.x, footY, xz.y);
       const glm::vec3 lean(0.12f * (unit() - 0.5f), 0.0f, 0.12f * (unit() - 0.5f));
       for (int blade = 0; blade < 2; ++blade) {
         const float a = turn + 1.5708f * float(blade);
@@ -192,6 +207,7 @@ void GrassNearby::GrowAround(glm::vec2 centre) {
       }
       ++tufts_;
     }
+  ground_.swap(ground);
   mesh_->ComputeBounds();
   ++mesh_->Version;
 }

@@ -7,6 +7,8 @@
 // TruckEffects lives on the world; it gives the truck being driven its WheelEffects when it
 // first sees it, so every truck the drive spawns gets them without the spawner knowing.
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 
 #include <glm/glm.hpp>
 
@@ -68,6 +70,10 @@ class GrassNearby final : public Component {
   MeshPtr mesh_;
   glm::vec2 centre_{1e9f};
   int tufts_ = 0;
+  // What the ground said at each cell of the last patch (the next one shares two thirds of
+  // it): the foot's height, or no tuft there.
+  std::unordered_map<std::uint64_t, float> ground_;
+  const Country* groundOf_ = nullptr;
 };
 
 class TruckEffects final : public Component {

@@ -286,6 +286,20 @@ void Engine::RegisterComponent(Component& component) {
   component.id_ = gNextComponentId.fetch_add(1);
   component.registryIndex_ = components_.size();
   components_.push_back(&component);
+  componentHooks_.push_back(component.noHooks_);
+  if (!hookCandidatesStale_)
+    for (auto& list : hookCandidates_) list.push_back(std::uint32_t(component.registryIndex_));
+}
+
+void Engine::RebuildHookCandidates() {
+  hookCandidatesStale_ = false;
+  for (std::size_t hook = 0; hook < hookCandidates_.size(); ++hook) {
+    auto& list = hookCandidates_[hook];
+    list.clear();
+    const std::uint8_t bit = std::uint8_t(1u << hook);
+    for (std::size_t i = 0; i < componentHooks_.size(); ++i)
+      if (!(componentHooks_[i] & bit)) list.push_back(std::uint32_t(i));
+  }
 }
 
 void Engine::Unregister(Component& component) {
@@ -499,10 +513,22 @@ void Engine::RunPosted() {
 template <class F>
 void Engine::ForEachComponent(std::uint8_t skipIf, F&& f) {
   // New components join next frame; destroyed ones are nulled in place.
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  static_assert(Component::NoFrameHook == 1 && Component::NoAfterFrameHook == 2 && Component::NoPhysicsStepHook == 4);
+  const std::size_t hook = skipIf == Component::NoFrameHook ? 0 : skipIf == Component::NoAfterFrameHook ? 1 : 2;
+  if (hookCandidatesStale_) RebuildHookCandidates();
+  // Read by place each time: a hook may register components (the list grows) or find itself
+  // empty (the list is rebuilt, but not before this walk ends).
+  const std::size_t count = hookCandidates_[hook].size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = hookCandidates_[hook][k];
+    if (componentHooks_[i] & skipIf) continue;
     Component* c = components_[i];
     if (c && !(c->noHooks_ & skipIf) && c->started_ && c->enabledNotified_ && !c->object_->destroyPending_) f(*c);
+    // The hook may have found itself to be the base's empty one (or the component gone).
+    if (Component* after = components_[i]) {
+      if (after->noHooks_ != componentHooks_[i]) hookCandidatesStale_ = true;
+      componentHooks_[i] = after->noHooks_;
+    }
   }
 }
 
@@ -524,7 +550,12 @@ void Engine::RunFirstFrames() {
 void Engine::CompactComponents() {
   if (!componentsDirty_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+  componentHooks_.resize(components_.size());
+  hookCandidatesStale_ = true;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    components_[i]->registryIndex_ = i;
+    componentHooks_[i] = components_[i]->noHooks_;
+  }
   componentsDirty_ = false;
 }
 

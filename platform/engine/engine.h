@@ -11,6 +11,7 @@
 // their engine the one in use while they run, whichever was before. Nothing else is kept per
 // thread or per process: each engine's state, services included, is its own, so engines on two
 // threads never meet.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -251,6 +252,14 @@ class Engine {
   std::vector<ObjectHandle> poseChanges_;
   std::vector<ObjectHandle> destroyQueue_;
   std::vector<Component*> components_;  // every registered component, in creation order
+  // Beside each entry, the hooks it is known to lack, so the per-frame walks pass by most of
+  // the world without touching the component itself.
+  std::vector<std::uint8_t> componentHooks_;
+  // Per hook (frame, after-frame, physics step), the registry places of the components not
+  // known to lack it: rebuilt when a component is found to lack one, or the registry compacts.
+  std::array<std::vector<std::uint32_t>, 3> hookCandidates_;
+  bool hookCandidatesStale_ = true;
+  void RebuildHookCandidates();
   std::vector<ComponentHandle<Component>> pendingCreation_;  // deferred by a build scope
   std::vector<ComponentHandle<Component>> componentRemovals_;
   std::vector<ComponentHandle<Component>> pendingFirstFrame_;

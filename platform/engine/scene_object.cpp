@@ -159,6 +159,7 @@ Component* SceneObject::FindComponentById(std::uint64_t id) const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  deafToStays_ = false;
   components_.push_back(std::move(component));
   engine_.RegisterComponent(c);
   if (!destroyPending_ && ActiveInHierarchy()) engine_.ActivateComponent(c);
@@ -201,8 +202,10 @@ void SceneObject::SendTriggerStay(const TriggerEvent& e) {
   ForEachLive(Component::NoTriggerStayHook, [&](Component& c) { c.OnTriggerStay(e); });
 }
 bool SceneObject::MayHearTriggerStay() const {
+  if (deafToStays_) return false;
   for (const auto& c : components_)
     if (!(c->noHooks_ & Component::NoTriggerStayHook)) return true;
+  deafToStays_ = true;
   return false;
 }
 void SceneObject::SendTriggerExit(const TriggerEvent& e) { ForEachLive(0, [&](Component& c) { c.OnTriggerExit(e); }); }

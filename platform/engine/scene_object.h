@@ -128,6 +128,8 @@ class SceneObject {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
+  // Known that no component here hears trigger stays (a removal keeps it so; an addition not).
+  mutable bool deafToStays_ = false;
   bool survivesSceneLoad_ = false;
   bool poseNoted_ = false;
   ObjectHandle parent_;
