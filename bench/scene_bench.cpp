@@ -1,7 +1,7 @@
 // What a scene file costs over building the same objects in code: GameLoading read, checked
 // and built from assets/scenes beside the builder it replaced (a load with nothing read yet,
-// its first load in the game after the title scene, and a load again while its files are
-// unchanged), and a synthetic menu of 100 panels with 8 widgets each read through
+// a first read after the title scene's, and the switch to it as the game makes it, its files
+// read while the title showed), and a synthetic menu of 100 panels with 8 widgets each read through
 // an included piece and styles. Each iteration builds into a fresh engine; making and tearing
 // the engine down is not timed.
 #include <benchmark/benchmark.h>
@@ -102,8 +102,9 @@ void BM_GameLoadingFromFileAfterWelcome(benchmark::State& state) {
 }
 BENCHMARK(BM_GameLoadingFromFileAfterWelcome)->Unit(benchmark::kMicrosecond);
 
-// As the game loads it again: the files' sizes and times are checked, the checked document
-// is reused while none has changed.
+// As the game switches to it: the title scene had its files read and checked while it showed
+// (and any later load finds them so too); at the switch the files' sizes and times are checked
+// and the checked document is reused while none has changed.
 void BM_GameLoadingFromFileAgain(benchmark::State& state) {
   Quiet quiet;
   SceneFileCache cache;

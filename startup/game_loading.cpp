@@ -52,6 +52,8 @@ Sequence GameLoading::TellAboutUs() {
 Sequence GameLoading::LoadSceneCo() {
   SetActive(AboutUsPanel, false);
   SetActive(LoadingPanel, true);
+  // The next scene's files (the drive's are the biggest) are read during the bar, not at the switch.
+  GetEngine().PrepareScene(PreferenceStore::Current().GetString("IsTruckTutorial") == "Yes" ? "PlayTutorial" : "GamePlay");
   co_await WaitRealSeconds(2.0);
   if (PreferenceStore::Current().GetString("IsTruckTutorial") == "Yes")
     GetEngine().LoadScene("PlayTutorial");

@@ -10,6 +10,9 @@ WelcomeOneTime::WelcomeOneTime() {
 
 void WelcomeOneTime::OnCreate() { StartSequence("LoadSceneCo"); }
 
+// The loading screen's files are read while the title shows, not at the switch.
+void WelcomeOneTime::OnFirstFrame() { GetEngine().PrepareScene("GameLoading"); }
+
 Sequence WelcomeOneTime::LoadSceneCo() {
   co_await WaitRealSeconds(waittime);
   GetEngine().LoadScene("GameLoading");

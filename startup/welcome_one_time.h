@@ -11,6 +11,7 @@ class WelcomeOneTime : public Component {
 
   WelcomeOneTime();
   void OnCreate() override;
+  void OnFirstFrame() override;
 
  private:
   Sequence LoadSceneCo();

@@ -399,6 +399,14 @@ bool Engine::LoadSceneNow(std::string_view name) {
   return PerformSceneLoad();
 }
 
+bool Engine::PrepareScene(std::string_view name) {
+  if (scenes_.find(name) == scenes_.end()) return false;
+  const auto prepare = preparers_.find(name);
+  if (prepare == preparers_.end()) return true;  // built in code: nothing to read
+  const ScenePreparer preparer = prepare->second;
+  return bool(preparer(*this));
+}
+
 bool Engine::PerformSceneLoad() {
   sceneLoadPending_ = false;
   const std::string name = std::move(pendingScene_);

@@ -131,6 +131,10 @@ class Engine {
   const std::string& ActiveSceneName() const { return activeScene_; }
   // Loads at once (the host's first scene and tests).
   bool LoadSceneNow(std::string_view name);
+  // Readies a scene ahead of its load (a scene from files reads and checks them now and keeps
+  // the result while they are unchanged), so that the switch costs only its building; called
+  // while the current scene idles. False when the scene is unknown or cannot load.
+  bool PrepareScene(std::string_view name);
 
   // ---- resources
   void RegisterResource(std::string path, ResourceBuilder builder);

@@ -175,6 +175,19 @@ TEST_F(SceneFiles, ABrokenSceneDoesNotLoadAndSaysWhyAndAReloadPicksUpEdits) {
   EXPECT_EQ(engine->ActiveSceneName(), "Menu");
 }
 
+TEST_F(SceneFiles, PreparingReadsAheadAndBuildsNothingAndRefusesWhatCannotLoad) {
+  RegisterSceneFile(*engine, "Menu", "menu.json");
+  EXPECT_FALSE(engine->PrepareScene("Garage")) << "unknown";
+  Write(R"({"objects": [{"name": "Canvas", "rect": {}, "components": {"Text": {"Contents": "x"}}}]})");
+  EXPECT_FALSE(engine->PrepareScene("Menu")) << "its file has errors";
+  Write(Menu("Garage"));
+  ASSERT_TRUE(engine->PrepareScene("Menu"));
+  EXPECT_EQ(engine->ActiveSceneName(), "") << "readying builds nothing";
+  EXPECT_EQ(engine->Find("Canvas"), nullptr);
+  ASSERT_TRUE(engine->LoadSceneNow("Menu"));
+  EXPECT_EQ(TitleText(), "Garage");
+}
+
 TEST_F(SceneFiles, F5ReloadsTheCurrentSceneFromItsFiles) {
   InstallSceneReloadKey(*engine);
   RegisterSceneFile(*engine, "Menu", "menu.json");
