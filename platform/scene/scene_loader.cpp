@@ -616,7 +616,11 @@ struct PointerScanner {
     while (i < s.size()) {
       if (s[i] == '\n') ++line, ++i;
       else if (std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-      else if (s.compare(i, 2, "//") == 0) while (i < s.size() && s[i] != '\n') ++i;
+      else if (s.compare(i, 2, "//") == 0) {
+        // Ended where the JSON reader ends it: a line break, or a NUL, which it swallows.
+        while (i < s.size() && s[i] != '\n' && s[i] != '\r' && s[i] != '\0') ++i;
+        if (i < s.size() && s[i] == '\0') ++i;
+      }
       else if (s.compare(i, 2, "/*") == 0) {
         i += 2;
         while (i < s.size() && s.compare(i, 2, "*/") != 0) line += s[i++] == '\n';
@@ -666,10 +670,14 @@ struct PointerScanner {
       for (int index = 0;; ++index) {
         Space();
         if (i >= s.size() || s[i] == ']') break;
+        const std::size_t before = i;
         Value(path + "/" + std::to_string(index));
         if (found) return;
         Space();
         if (i < s.size() && s[i] == ',') ++i;
+        // Text this scanner reads otherwise than the JSON reader did: step over it rather
+        // than stand on it (the line told is then a guess, never a hang).
+        if (i == before) ++i;
       }
       ++i;
     } else if (s[i] == '"') {

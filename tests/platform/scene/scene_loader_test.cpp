@@ -100,6 +100,12 @@ TEST(SceneLoader, EachBrokenFileSaysWhereAndWhatWasExpected) {
       {"missing piece",
        {{"scene.json", Scene(R"({"include": "pieces/gone"})")}},
        "scene.json:2 (/objects/0/include): cannot open \"pieces/gone.json\" (looked in "},
+      // The JSON reader ends a // comment at a NUL byte as at a line break; finding the line
+      // of the error below once scanned on for ever (a fuzzer's input).
+      {"a comment ended by a NUL byte",
+       {{"scene.json", std::string("{\"objects\": [\n{\"name\": \"A\", \"components\": {\"Button\": {\n// x") + '\0' +
+                           "\"onClick\": [\n{\"call\": \"A.Nope\"}]}}}\n]}"}},
+       "scene.json:4 (/objects/0/components/Button/onClick/0/call): "},
       {"missing data value",
        {{"scene.json", Scene(R"({"name": "A", "components": {"Text": {"Content": {"data": "data/d.json#/Nope"}}}})")},
         {"data/d.json", R"({"Yes": "here"})"}},
