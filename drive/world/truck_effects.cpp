@@ -148,15 +148,17 @@ void GrassNearby::GrowAround(glm::vec2 centre) {
   centre_ = centre;
   mesh_->Vertices.clear();
   mesh_->Indices.clear();
+  const int tuftsBefore = tufts_;
   tufts_ = 0;
   // The same tufts at the same spot whenever the patch is grown: a grid fixed to the world,
   // each cell's jitter and shape from its own coordinates.
   const int cells = int(Radius / Spacing);
   constexpr float NoTuft = -1e30f;
-  if (groundOf_ != Land) ground_.clear();
+  static_assert(GroundGrid > 2 * int(Radius / Spacing) + 1, "a patch's cells must not share a grid entry");
+  if (groundOf_ != Land || ground_.empty()) ground_.assign(std::size_t(GroundGrid * GroundGrid), GroundCell{});
   groundOf_ = Land;
-  std::unordered_map<std::uint64_t, float> ground;
-  ground.reserve(ground_.size() + 16);
+  mesh_->Vertices.reserve(std::size_t(tuftsBefore) * 8);
+  mesh_->Indices.reserve(std::size_t(tuftsBefore) * 24);
   const int baseX = int(std::floor(centre.x / Spacing)), baseZ = int(std::floor(centre.y / Spacing));
   for (int dz = -cells; dz <= cells; ++dz)
     for (int dx = -cells; dx <= cells; ++dx) {
@@ -170,18 +172,17 @@ void GrassNearby::GrowAround(glm::vec2 centre) {
       };
       const glm::vec2 xz((float(cx) + unit()) * Spacing, (float(cz) + unit()) * Spacing);
       if (glm::length(xz - centre) > Radius) continue;
-      const std::uint64_t key = (std::uint64_t(std::uint32_t(cx)) << 32) | std::uint32_t(cz);
-      float footY;
-      if (const auto known = ground_.find(key); known != ground_.end()) {
-        footY = known->second;
-      } else {
-        footY = NoTuft;
+      GroundCell& cell = ground_[std::size_t((cx & (GroundGrid - 1)) * GroundGrid + (cz & (GroundGrid - 1)))];
+      if (cell.X != cx || cell.Z != cz) {
+        cell.X = cx;
+        cell.Z = cz;
+        cell.FootY = NoTuft;
         if (Land->WaterLevelAt(xz) <= -1e8f) {
           const GroundCover cover = Land->CoverAt(xz, Land->NormalAt(xz).y);
-          if (cover.Mud + cover.Road + cover.Track + cover.Sand + cover.Rock <= 0.2f) footY = Land->HeightAt(xz) - 0.05f;
+          if (cover.Mud + cover.Road + cover.Track + cover.Sand + cover.Rock <= 0.2f) cell.FootY = Land->HeightAt(xz) - 0.05f;
         }
       }
-      ground.emplace(key, footY);
+      const float footY = cell.FootY;
       if (footY == NoTuft) continue;
       const float height = 0.3f + 0.35f * unit(), width = 0.28f + 0.16f * unit(), turn = 3.1416f * unit();
       const float shade = 0.75f + 0.3f * unit();
@@ -207,7 +208,6 @@ void GrassNearby::GrowAround(glm::vec2 centre) {
       }
       ++tufts_;
     }
-  ground_.swap(ground);
   mesh_->ComputeBounds();
   ++mesh_->Version;
 }

@@ -7,8 +7,9 @@
 // TruckEffects lives on the world; it gives the truck being driven its WheelEffects when it
 // first sees it, so every truck the drive spawns gets them without the spawner knowing.
 #include <array>
+#include <climits>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -70,9 +71,15 @@ class GrassNearby final : public Component {
   MeshPtr mesh_;
   glm::vec2 centre_{1e9f};
   int tufts_ = 0;
-  // What the ground said at each cell of the last patch (the next one shares two thirds of
-  // it): the foot's height, or no tuft there.
-  std::unordered_map<std::uint64_t, float> ground_;
+  // What the ground said at each cell lately (the next patch shares two thirds of the last):
+  // the foot's height, or no tuft there; a grid wider than a patch, indexed by the cell's
+  // coordinates wrapped, each entry saying which cell it holds.
+  struct GroundCell {
+    std::int32_t X = INT32_MIN, Z = INT32_MIN;
+    float FootY = 0.0f;
+  };
+  static constexpr int GroundGrid = 128;  // > 2 * Radius / Spacing + 1
+  std::vector<GroundCell> ground_;
   const Country* groundOf_ = nullptr;
 };
 

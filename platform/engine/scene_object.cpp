@@ -88,8 +88,11 @@ void SceneObject::NotePoseChanged() {
   if (poseNoted_ || !engine_.tracksPoseChanges_) return;
   poseNoted_ = true;
   engine_.poseChanges_.push_back(handle_);
+  // An inactive part is passed by with all below it: nothing of it is in the physics world,
+  // and what comes back on activation takes its pose then (a truck carries hundreds of
+  // hidden cargo and lamp pieces).
   for (ObjectHandle child : children_)
-    if (SceneObject* c = engine_.Resolve(child)) c->NotePoseChanged();
+    if (SceneObject* c = engine_.Resolve(child); c && c->activeSelf_) c->NotePoseChanged();
 }
 
 SceneObject* SceneObject::GetChild(std::size_t index) const {
