@@ -12,6 +12,7 @@
 #include "drive/cargo_models.h"
 #include "drive/drive_guide.h"
 #include "drive/drive_replay.h"
+#include "drive/drive_seeds.h"
 #include "drive/drive_scene.h"
 #include "drive/job_reward.h"
 #include "drive/mini_map_follower.h"
@@ -23,7 +24,6 @@
 #include "drive/world/road_spots.h"
 #include "drive/world/world_country.h"
 #include "drive/world/world_toggles.h"
-#include "drive/drive_seeds.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
@@ -202,9 +202,8 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
                              return CommandResult::Failure("no route from \"" + args[0] + "\" to \"" + args[1] + "\"");
                            DriveSeeds& seeds = DriveSeeds::Of(engine);
                            for (std::size_t i = 2; i < args.size() && i < 4; ++i) {
-                             std::size_t count = 0;
-                             for (const World::Location& place : country->Layout().Locations)
-                               if (place.Name == args[i == 2 ? 0 : 1]) count = i == 2 ? place.Starts.size() : place.Finishes.size();
+                             const World::Location* place = country->Layout().FindLocation(args[i == 2 ? 0 : 1]);
+                             const std::size_t count = !place ? 0 : i == 2 ? place->Starts.size() : place->Finishes.size();
                              const auto index = ParseFiniteNumber(args[i]);
                              if (!index || *index < 0 || *index >= double(count) || *index != std::floor(*index))
                                return CommandResult::Failure(std::string(i == 2 ? "START" : "FINISH") + " must be a spot from 0 to " +

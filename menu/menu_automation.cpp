@@ -26,15 +26,6 @@ using Args = AutomationDriver::Arguments;
 
 nlohmann::json Optional(const std::optional<std::string>& value) { return value ? nlohmann::json(*value) : nlohmann::json(); }
 
-const char* ModeName(MobileControllerMode mode) {
-  switch (mode) {
-    case MobileControllerMode::TouchScreenButtons: return "TouchScreenButtons";
-    case MobileControllerMode::SteeringWheel: return "SteeringWheel";
-    case MobileControllerMode::Tilt: return "Tilt";
-  }
-  return "";
-}
-
 nlohmann::json MenuState(Engine& engine) {
   nlohmann::json j;
   j["cross"] = {{"StartingLocation", Optional(GameController::StartingLocation)},
@@ -47,7 +38,7 @@ nlohmann::json MenuState(Engine& engine) {
                   {"shadows", int(QualitySettings::Shadows())},
                   {"shadowMapSize", QualitySettings::ShadowMapSize()},
                   {"msaa", QualitySettings::MsaaSamples()}};
-  j["controllerMode"] = ModeName(CurrentMobileControllerMode());
+  j["controllerMode"] = MobileControllerModeName(CurrentMobileControllerMode());
   if (AudioSystem* audio = AudioSystem::Of(engine)) {
     float master = 0, music = 0, sfx = 0;
     audio->Mixer().GetFloat("MasterEx", master);

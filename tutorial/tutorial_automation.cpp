@@ -22,19 +22,10 @@
 namespace dm {
 namespace {
 
-const char* ModeName(MobileControllerMode mode) {
-  switch (mode) {
-    case MobileControllerMode::TouchScreenButtons: return "TouchScreenButtons";
-    case MobileControllerMode::SteeringWheel: return "SteeringWheel";
-    case MobileControllerMode::Tilt: return "Tilt";
-  }
-  return "";
-}
-
 nlohmann::json TutorialJson(Engine& engine) {
   const TruckTutorial* tutorial = engine.FindObjectOfType<TruckTutorial>(true);
   if (!tutorial) return {{"present", false}};
-  nlohmann::json j = {{"present", true}, {"steering", ModeName(CurrentMobileControllerMode())},
+  nlohmann::json j = {{"present", true}, {"steering", MobileControllerModeName(CurrentMobileControllerMode())},
                       {"IsTruckTutorial", PreferenceStore::Current().GetString("IsTruckTutorial")}};
   if (const Slider* bar = tutorial->LoadingSlider.Get()) j["loadingBar"] = bar->Value();
   if (const auto* pages = tutorial->Object().GetComponent<TruckTutorialWalkThrough>()) {

@@ -286,7 +286,6 @@ void Engine::RegisterComponent(Component& component) {
   component.id_ = gNextComponentId.fetch_add(1);
   component.registryIndex_ = components_.size();
   components_.push_back(&component);
-  componentHooks_.push_back(component.noHooks_);
   if (!hookCandidatesStale_)
     for (auto& list : hookCandidates_) list.push_back(std::uint32_t(component.registryIndex_));
 }
@@ -297,8 +296,8 @@ void Engine::RebuildHookCandidates() {
     auto& list = hookCandidates_[hook];
     list.clear();
     const std::uint8_t bit = std::uint8_t(1u << hook);
-    for (std::size_t i = 0; i < componentHooks_.size(); ++i)
-      if (!(componentHooks_[i] & bit)) list.push_back(std::uint32_t(i));
+    for (std::size_t i = 0; i < components_.size(); ++i)
+      if (const Component* c = components_[i]; c && !(c->noHooks_ & bit)) list.push_back(std::uint32_t(i));
   }
 }
 
@@ -529,14 +528,12 @@ void Engine::ForEachComponent(std::uint8_t skipIf, F&& f) {
   const std::size_t count = hookCandidates_[hook].size();
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t i = hookCandidates_[hook][k];
-    if (componentHooks_[i] & skipIf) continue;
     Component* c = components_[i];
-    if (c && !(c->noHooks_ & skipIf) && c->started_ && c->enabledNotified_ && !c->object_->destroyPending_) f(*c);
-    // The hook may have found itself to be the base's empty one (or the component gone).
-    if (Component* after = components_[i]) {
-      if (after->noHooks_ != componentHooks_[i]) hookCandidatesStale_ = true;
-      componentHooks_[i] = after->noHooks_;
-    }
+    if (!c || (c->noHooks_ & skipIf) || !c->started_ || !c->enabledNotified_ || c->object_->destroyPending_) continue;
+    const std::uint8_t before = c->noHooks_;
+    f(*c);
+    // The hook may have found itself to be the base's empty one.
+    if (const Component* after = components_[i]; after && after->noHooks_ != before) hookCandidatesStale_ = true;
   }
 }
 
@@ -558,12 +555,8 @@ void Engine::RunFirstFrames() {
 void Engine::CompactComponents() {
   if (!componentsDirty_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  componentHooks_.resize(components_.size());
   hookCandidatesStale_ = true;
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    components_[i]->registryIndex_ = i;
-    componentHooks_[i] = components_[i]->noHooks_;
-  }
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
   componentsDirty_ = false;
 }
 

@@ -256,11 +256,9 @@ class Engine {
   std::vector<ObjectHandle> poseChanges_;
   std::vector<ObjectHandle> destroyQueue_;
   std::vector<Component*> components_;  // every registered component, in creation order
-  // Beside each entry, the hooks it is known to lack, so the per-frame walks pass by most of
-  // the world without touching the component itself.
-  std::vector<std::uint8_t> componentHooks_;
   // Per hook (frame, after-frame, physics step), the registry places of the components not
-  // known to lack it: rebuilt when a component is found to lack one, or the registry compacts.
+  // known to lack it, so the per-frame walks pass by most of the world: rebuilt when a
+  // component is found to lack one, or the registry compacts.
   std::array<std::vector<std::uint32_t>, 3> hookCandidates_;
   bool hookCandidatesStale_ = true;
   void RebuildHookCandidates();

@@ -204,19 +204,20 @@ void SceneObject::SendTriggerEnter(const TriggerEvent& e) { ForEachLive(0, [&](C
 void SceneObject::SendTriggerStay(const TriggerEvent& e) {
   ForEachLive(Component::NoTriggerStayHook, [&](Component& c) { c.OnTriggerStay(e); });
 }
-bool SceneObject::MayHearTriggerStay() const {
-  if (deafToStays_) return false;
-  for (const auto& c : components_)
-    if (!(c->noHooks_ & Component::NoTriggerStayHook)) return true;
-  deafToStays_ = true;
-  return false;
-}
 void SceneObject::SendTriggerExit(const TriggerEvent& e) { ForEachLive(0, [&](Component& c) { c.OnTriggerExit(e); }); }
 void SceneObject::SendContact(const ContactEvent& e) {
   ForEachLive(Component::NoContactHook, [&](Component& c) { c.OnContact(e); });
 }
 void SceneObject::SendTriggerEnter2D(const Trigger2DEvent& e) {
   ForEachLive(0, [&](Component& c) { c.OnTriggerEnter2D(e); });
+}
+
+bool SceneObject::MayHearTriggerStay() const {
+  if (deafToStays_) return false;
+  for (const auto& c : components_)
+    if (!(c->noHooks_ & Component::NoTriggerStayHook)) return true;
+  deafToStays_ = true;
+  return false;
 }
 
 }  // namespace dm

@@ -21,4 +21,13 @@ void SetMobileControllerMode(MobileControllerMode mode) {
   if (Engine* engine = Engine::CurrentOrNull()) engine->Services().FindOrEmplace<ModeSetting>().Mode = mode;
 }
 
+const char* MobileControllerModeName(MobileControllerMode mode) {
+  switch (mode) {
+    case MobileControllerMode::TouchScreenButtons: return "TouchScreenButtons";
+    case MobileControllerMode::SteeringWheel: return "SteeringWheel";
+    case MobileControllerMode::Tilt: return "Tilt";
+  }
+  return "";
+}
+
 }  // namespace dm

@@ -14,5 +14,7 @@ enum class MobileControllerMode {
 
 MobileControllerMode CurrentMobileControllerMode();
 void SetMobileControllerMode(MobileControllerMode mode);
+// The enumerator's own name ("TouchScreenButtons", "SteeringWheel", "Tilt"), as reports print it.
+const char* MobileControllerModeName(MobileControllerMode mode);
 
 }  // namespace dm
