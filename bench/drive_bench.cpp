@@ -2,10 +2,12 @@
 //   BM_DriveComponentsFrame   the drive's own per-frame components with a 30-piece load on the
 //                             truck (the autopilot's step, the mini-map rig, the exhaust),
 //                             the engine and physics aside
-//   BM_PhysicsStepWithCargo   one 50 Hz physics step with 30 loose cargo bodies on the truck,
-//                             and BM_PhysicsStepBare without them, on the same world;
-//                             BM_BulletStepWithCargo is Bullet's own step of that world with the
-//                             cargo, without the package round it (poses, triggers, contacts)
+//   BM_PhysicsStepWithCargo   a 50 Hz physics step while the truck pulls away and drives on
+//                             with 30 loose cargo bodies riding on its bed (the same 30 s of
+//                             driving every run), and BM_PhysicsStepBare the same drive
+//                             without them; BM_BulletStepWithCargo is Bullet's own part of
+//                             those steps, without the package round it (poses, triggers,
+//                             contacts)
 //   BM_LongestDelivery        the autopilot driving the longest route (Ironyard to Gullhaven,
 //                             3.1 km) start to the destination's yard at 60
 //                             frames a second of simulated time; "speedup" is game seconds
@@ -27,7 +29,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
-#include "platform/physics/bullet_access.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/vehicle/truck_builder.h"
@@ -64,18 +66,26 @@ struct DriveBench {
     truck = engine->Instantiate(TruckResourcePath(2));
     truck->GetTransform().SetPositionAndRotation(point->GetTransform().Position() + glm::vec3(0, 0.35f, 0),
                                                  point->GetTransform().Rotation());
+    for (int i = 0; i < 120; ++i) Frame();  // the truck settles on its wheels before it is loaded
     if (load) {
-      // 30 loose pieces: a crate load of bottles, a layer of apple crates and two gabions.
+      // 30 loose pieces: a dairy load of bottle crates two high, two short on top.
       SceneObject* holder = truck->FindChild("CargoItems");
       CargoBed bed = FindCargoBed(*truck);
-      for (const char* kind : {"MilkBottle", "Apple", "Gabion"}) {
-        SceneObject* cargo = BuildCargoKind(*holder, kind, bed);
+      for (int layer = 0; layer < 2; ++layer) {
+        SceneObject* cargo = BuildCargoKind(*holder, "MilkBottle", bed);
+        const std::vector<SceneObject*> pieces = cargo->Children();
+        if (layer == 1) {
+          pieces[1]->SetActive(false);
+          pieces[2]->SetActive(false);
+        }
         cargo->SetActive(true);
-        bed.Deck += 0.7f;
+        for (SceneObject* piece : pieces)
+          if (const auto* box = piece->GetComponent<BoxCollider>())
+            bed.Deck = std::max(bed.Deck, piece->GetTransform().LocalPosition().y + box->Size().y * 0.5f + 0.01f);
       }
     }
     route = *country->Roads().ShortestRoute(from, to);
-    for (int i = 0; i < 120; ++i) Frame();  // settle
+    for (int i = 0; i < 120; ++i) Frame();  // and the load on the truck
   }
   ~DriveBench() {
     engine->Shutdown();
@@ -88,13 +98,38 @@ struct DriveBench {
     clock.Advance(1.0 / 60.0);
     engine->RunFrame();
   }
-  TruckAutopilot* Pilot() {
+  // One engine frame holding exactly one physics step.
+  void StepFrame() {
+    const long long before = physics->Stats().Steps;
+    while (physics->Stats().Steps == before) {
+      clock.Advance(engine->Time().FixedDeltaTime);
+      engine->RunFrame();
+    }
+  }
+  // Load pieces still riding on the truck: above its bed floor, within its sides.
+  int PiecesOnBed() const {
+    const CargoBed bed = FindCargoBed(*truck);
+    int count = 0;
+    for (SceneObject* kind : truck->FindChild("CargoItems")->Children())
+      for (SceneObject* piece : kind->Children()) {
+        if (!piece->ActiveInHierarchy()) continue;
+        const glm::vec3 at = truck->GetTransform().InverseTransformPoint(piece->GetTransform().Position());
+        if (at.y > bed.Deck && std::abs(at.x) < bed.Width * 0.5f + 0.1f && at.z > bed.RearZ - 0.1f && at.z < bed.FrontZ + 0.1f)
+          ++count;
+      }
+    return count;
+  }
+  // gently: at mud-and-water speed and a light foot, as a driver with a loose load drives.
+  TruckAutopilot* Pilot(bool gently = false) {
     auto* pilot = truck->AddComponent<TruckAutopilot>();
+    if (gently) pilot->ThrottleLimit = 0.3f;
     const glm::vec3 at = truck->GetTransform().Position();
     pilot->Path.push_back({at.x, at.z});
     for (glm::vec2 p : route.Points) pilot->Path.push_back(p);
     World::CountryPtr held = country;
-    pilot->IsSlowGround = [held](glm::vec2 xz) { return held->CoverAt(xz).Mud > 0.3f || held->WaterLevelAt(xz) > held->HeightAt(xz); };
+    pilot->IsSlowGround = [held, gently](glm::vec2 xz) {
+      return gently || held->CoverAt(xz).Mud > 0.3f || held->WaterLevelAt(xz) > held->HeightAt(xz);
+    };
     return pilot;
   }
 };
@@ -110,7 +145,7 @@ void BM_DriveComponentsFrame(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) bench.Frame();
   int pieces = 0;
   for (SceneObject* kind : bench.truck->FindChild("CargoItems")->Children())
-    if (kind->ActiveSelf()) pieces += int(kind->ChildCount());
+    for (SceneObject* piece : kind->Children()) pieces += piece->ActiveInHierarchy() ? 1 : 0;
   for (auto _ : state) {
     pilot->OnPhysicsStep();
     follower->OnFrame();
@@ -120,29 +155,32 @@ void BM_DriveComponentsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DriveComponentsFrame)->Unit(benchmark::kMicrosecond);
 
-void PhysicsStep(benchmark::State& state, bool load) {
+// Each iteration is one engine frame with one physics step in it; only the step is timed.
+// A fixed number of iterations drives the same 30 s every run.
+void DrivingSteps(benchmark::State& state, bool load, bool bulletOnly) {
   DriveBench bench("Ashby", "Brackenfarm", load);
-  bench.Pilot();
-  for (int i = 0; i < 240; ++i) bench.Frame();  // under way
-  for (auto _ : state) bench.physics->PhysicsStep(1.0 / 50.0);
-  state.counters["bodies"] = bench.physics->Stats().Bodies;
-  state.counters["awake"] = bench.physics->Stats().AwakeBodies;
-  state.counters["triggerPairs"] = bench.physics->Stats().TriggerPairs;
-  state.counters["contactPairs"] = bench.physics->Stats().ContactPairs;
+  bench.Pilot(true);
+  GameController::ToughOrEasyMode = "Tough";
+  for (auto _ : state) {
+    bench.StepFrame();
+    const PhysicsStepStats& stats = bench.physics->Stats();
+    state.SetIterationTime(bulletOnly ? stats.BulletSeconds : stats.StepSeconds);
+  }
+  const PhysicsStepStats& stats = bench.physics->Stats();
+  state.counters["bodies"] = stats.Bodies;
+  state.counters["awake"] = stats.AwakeBodies;
+  state.counters["triggerPairs"] = stats.TriggerPairs;
+  state.counters["contactPairs"] = stats.ContactPairs;
+  if (load) state.counters["onBed"] = bench.PiecesOnBed();
+  state.counters["kmh"] = bench.truck->GetComponent<VehicleController>()->ForwardSpeed();
 }
-void BM_PhysicsStepWithCargo(benchmark::State& state) { PhysicsStep(state, true); }
-void BM_BulletStepWithCargo(benchmark::State& state) {
-  DriveBench bench("Ashby", "Brackenfarm", true);
-  bench.Pilot();
-  for (int i = 0; i < 240; ++i) bench.Frame();  // under way
-  btDiscreteDynamicsWorld* bullet = BulletWorld(*bench.physics);
-  for (auto _ : state) bullet->stepSimulation(btScalar(1.0 / 50.0), 0, btScalar(1.0 / 50.0));
-  state.counters["objects"] = bullet->getNumCollisionObjects();
-}
-BENCHMARK(BM_BulletStepWithCargo)->Unit(benchmark::kMicrosecond);
-void BM_PhysicsStepBare(benchmark::State& state) { PhysicsStep(state, false); }
-BENCHMARK(BM_PhysicsStepWithCargo)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsStepBare)->Unit(benchmark::kMicrosecond);
+void BM_PhysicsStepWithCargo(benchmark::State& state) { DrivingSteps(state, true, false); }
+void BM_BulletStepWithCargo(benchmark::State& state) { DrivingSteps(state, true, true); }
+void BM_PhysicsStepBare(benchmark::State& state) { DrivingSteps(state, false, false); }
+constexpr int kDrivingSteps = 1500;
+BENCHMARK(BM_BulletStepWithCargo)->UseManualTime()->Iterations(kDrivingSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepWithCargo)->UseManualTime()->Iterations(kDrivingSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepBare)->UseManualTime()->Iterations(kDrivingSteps)->Unit(benchmark::kMicrosecond);
 
 void BM_LongestDelivery(benchmark::State& state) {
   // One delivery: the world and the truck are made before the clock starts.

@@ -202,7 +202,7 @@ void TruckAutopilot::OnPhysicsStep() {
   input.Steer = std::clamp((error + detour) / maxSteer * 1.2f, -1.0f, 1.0f);
   if (detour != 0.0f) want = std::min(want, 14.0f);
   const float gap = want - kmh;
-  if (gap > 0.0f) input.Throttle = std::clamp(0.25f + gap * 0.08f, 0.0f, 1.0f);
+  if (gap > 0.0f) input.Throttle = std::clamp(0.25f + gap * 0.08f, 0.0f, std::clamp(ThrottleLimit, 0.0f, 1.0f));
   else if (gap < -3.0f) input.Brake = std::clamp(-gap * 0.06f, 0.0f, 1.0f);
   if (arrived_) {
     input.Throttle = 0.0f;

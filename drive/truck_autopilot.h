@@ -24,6 +24,8 @@ class TruckAutopilot final : public Component {
   std::vector<glm::vec2> Path;  // x, z on the ground, start to finish
   // True where the ground ahead is mud or water; none: dry everywhere.
   std::function<bool(glm::vec2)> IsSlowGround;
+  // Below 1, pulls away and gathers speed as gently as a driver minding a loose load.
+  float ThrottleLimit = 1.0f;
 
   bool Arrived() const { return arrived_; }
   float Progress() const { return progress_; }  // metres along Path

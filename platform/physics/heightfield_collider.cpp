@@ -22,7 +22,40 @@ class OwnedHeightfield : private HeightData, public btHeightfieldTerrainShape {
  public:
   OwnedHeightfield(int columns, int rows, std::vector<float> heights, float minHeight, float maxHeight)
       : HeightData{std::move(heights)},
-        btHeightfieldTerrainShape(columns, rows, HeightData::Values.data(), minHeight, maxHeight, 1, false) {}
+        btHeightfieldTerrainShape(columns, rows, HeightData::Values.data(), minHeight, maxHeight, 1, false) {
+  }
+
+  // Everything riding on a truck overlaps the terrain's bounds, and Bullet then builds and
+  // tests every triangle under it, a metre or more below. A box above every sample of the
+  // cells Bullet would walk can touch none of their triangles, so they are not built at all.
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
+    if (AboveSurface(aabbMin, aabbMax)) return;
+    static int n = 0; if (getenv("HFDBG") && n++ % 997 == 0) { const btVector3 lo = aabbMin / m_localScaling + m_localOrigin, hi = aabbMax / m_localScaling + m_localOrigin; fprintf(stderr, "lo %.2f %.2f %.2f hi %.2f %.2f %.2f  h %.2f scale %.2f %.2f\n", lo.x(), lo.y(), lo.z(), hi.x(), hi.y(), hi.z(), Values[std::size_t(int(lo.z()))*m_heightStickWidth+int(lo.x())], m_localScaling.x(), m_localScaling.y()); }
+    btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+  }
+
+ private:
+  bool AboveSurface(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    // Into sample units, as Bullet's own walk does; NaN bounds fail every test and fall through.
+    const btVector3 lo = aabbMin / m_localScaling + m_localOrigin;
+    const btVector3 hi = aabbMax / m_localScaling + m_localOrigin;
+    if (!(m_localScaling.y() > 0.0f) || !(lo.x() <= hi.x()) || !(lo.z() <= hi.z())) return false;
+    // Bullet rounds to the nearest sample and widens by one each way; two here, to be sure
+    // of covering every sample its walk could reach.
+    const int lastX = m_heightStickWidth - 1, lastZ = m_heightStickLength - 1;
+    const int x0 = std::clamp(int(std::floor(lo.x())) - 2, 0, lastX);
+    const int x1 = std::clamp(int(std::ceil(hi.x())) + 2, 0, lastX);
+    const int z0 = std::clamp(int(std::floor(lo.z())) - 2, 0, lastZ);
+    const int z1 = std::clamp(int(std::ceil(hi.z())) + 2, 0, lastZ);
+    // A millimetre of slack keeps rounding from ever hiding a triangle Bullet would have kept.
+    const float floor = lo.y() - 1e-3f;
+    for (int z = z0; z <= z1; ++z) {
+      const float* row = Values.data() + std::size_t(z) * std::size_t(m_heightStickWidth);
+      for (int x = x0; x <= x1; ++x)
+        if (!(row[x] < floor)) return false;
+    }
+    return true;
+  }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -98,12 +99,16 @@ const PhysicsStepStats& PhysicsWorld::Stats() const {
 void PhysicsWorld::PhysicsStep(double fixedDelta) {
   Impl& impl = *impl_;
   if (fixedDelta <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
   impl.PushPoses();
   // No substeps: the engine already steps at a fixed rate, and one Bullet step per engine
   // step keeps object poses exact (no interpolation).
   for (ColliderSlot* slot : impl.WakingTriggers)
     if (slot->Own) impl.World.AwakeFixed.push_back(slot->Own.get());
+  const Clock::time_point bulletStarted = Clock::now();
   impl.World.stepSimulation(btScalar(fixedDelta), 0, btScalar(fixedDelta));
+  impl.Stats.BulletSeconds = std::chrono::duration<double>(Clock::now() - bulletStarted).count();
   impl.World.AwakeFixed.clear();
   impl.WriteBack();
   impl.CollectPairs();
@@ -111,6 +116,7 @@ void PhysicsWorld::PhysicsStep(double fixedDelta) {
   impl.DiffAndQueue();
   impl.DispatchQueue();
   ++impl.Stats.Steps;
+  impl.Stats.StepSeconds = std::chrono::duration<double>(Clock::now() - started).count();
 }
 
 void PhysicsWorld::SceneUnloading() { impl_->Unloading = true; }

@@ -47,6 +47,9 @@ struct PhysicsStepStats {
   int Triggers = 0;
   int TriggerPairs = 0;    // overlapping trigger pairs after the last step
   int ContactPairs = 0;    // touching collider pairs after the last step
+  // Wall time of the last step: all of it (poses in and out, events), and Bullet's own part.
+  double StepSeconds = 0.0;
+  double BulletSeconds = 0.0;
 };
 
 class PhysicsWorld final : public EngineSystem {
