@@ -28,9 +28,11 @@ void PlaceTransparencySlider(ObjectHandle toggle, bool pedalsOnRight) {
   SceneObject* slider = object ? object->FindChild("TransparencySlider") : nullptr;
   RectTransform* rect = slider ? slider->GetComponent<RectTransform>() : nullptr;
   if (!rect) return;
-  rect->AnchorMin = rect->AnchorMax = {pedalsOnRight ? 0.0f : 1.0f, 0.5f};
-  rect->Pivot = {pedalsOnRight ? 1.0f : 0.0f, 0.5f};
-  rect->AnchoredPosition = {pedalsOnRight ? -10.0f : 10.0f, 0.0f};
+  // Above the toggle, reaching in towards the middle from its outer edge: beside it, the
+  // slider lay over the top of the dashboard.
+  rect->AnchorMin = rect->AnchorMax = {pedalsOnRight ? 1.0f : 0.0f, 1.0f};
+  rect->Pivot = {pedalsOnRight ? 1.0f : 0.0f, 0.0f};
+  rect->AnchoredPosition = {0.0f, 12.0f};
 }
 
 }  // namespace
