@@ -143,7 +143,12 @@ void BuildZones(Engine& engine, const Country& country, SceneObject* parent) {
 void BuildMiniMapMarks(Engine& engine, const Country& country, SceneObject* parent) {
   SceneObject* group = engine.CreateObject("MiniMapMarks", parent);
   group->SetLayer(MiniMapLayer);
-  const MeshPtr disc = Meshes::Cylinder(24.0f, 0.5f, 24);
+  // A ring round each place, drawn down at the route lines' height: the mark itself stays high,
+  // where the mini-map's rig passes through its trigger, but a disc drawn there, a few metres
+  // under the camera, hid the whole yard the truck stands in behind a white patch.
+  const MeshPtr disc = Meshes::Ring(22.0f, 24.0f, 48);
+  for (MeshVertex& v : disc->Vertices) v.Position.y -= MiniMapMarkLift - MiniMapLift;
+  disc->ComputeBounds();
   for (const Location& location : country.Layout().Locations) {
     SceneObject* mark = engine.CreateObject(location.Name, group);
     mark->SetLayer(MiniMapLayer);

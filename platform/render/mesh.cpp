@@ -166,6 +166,14 @@ MeshPtr Cylinder(float radius, float height, int segments) {
   return Finish(mesh);
 }
 
+MeshPtr Ring(float innerRadius, float outerRadius, int segments) {
+  segments = std::max(segments, 3);
+  auto mesh = std::make_shared<Mesh>();
+  // Inner row first, as a sphere's rows leave its top pole: the band faces up.
+  AddRevolution(*mesh, {{std::max(innerRadius, 0.0f), 0, 0, 1, 0}, {std::max(outerRadius, innerRadius), 0, 0, 1, 1}}, segments);
+  return Finish(mesh);
+}
+
 MeshPtr Sphere(float radius, int rings, int segments) {
   rings = std::max(rings, 2);
   segments = std::max(segments, 3);

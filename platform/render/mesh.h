@@ -35,6 +35,8 @@ MeshPtr Cylinder(float radius, float height, int segments = 24);
 MeshPtr Sphere(float radius, int rings = 12, int segments = 24);
 MeshPtr Capsule(float radius, float height, int rings = 8, int segments = 24);
 MeshPtr Plane(glm::vec2 size, int subdivisions = 1);
+// A flat band between two circles, facing +Y: a ring painted on the ground.
+MeshPtr Ring(float innerRadius, float outerRadius, int segments = 48);
 // heights[z * columns + x], spacing metres between samples, centred on the origin.
 MeshPtr Heightfield(const std::vector<float>& heights, int columns, int rows, float spacing);
 }  // namespace Meshes

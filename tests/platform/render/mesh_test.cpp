@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrimitiveCase{"Capsule", [] { return Meshes::Capsule(0.5f, 3.0f, 6, 16); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, true},
         PrimitiveCase{"ShortCapsuleIsASphere", [] { return Meshes::Capsule(1.0f, 0.5f, 6, 16); }, {-1, -1, -1}, {1, 1, 1}, true},
         PrimitiveCase{"Plane", [] { return Meshes::Plane({10, 4}, 3); }, {-5, 0, -2}, {5, 0, 2}, false},
+        PrimitiveCase{"Ring", [] { return Meshes::Ring(2.0f, 3.0f, 32); }, {-3, 0, -3}, {3, 0, 3}, false},
         PrimitiveCase{"Heightfield",
                       [] { return Meshes::Heightfield({0, 1, 0, 2, 3, 2, 0, 1, 0}, 3, 3, 2.0f); },
                       {-2, 0, -2}, {2, 3, 2}, false}),
