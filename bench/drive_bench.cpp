@@ -2,12 +2,14 @@
 //   BM_DriveComponentsFrame   the drive's own per-frame components with a 30-piece load on the
 //                             truck (the autopilot's step, the mini-map rig, the exhaust),
 //                             the engine and physics aside
-//   BM_PhysicsStepWithCargo   a 50 Hz physics step while the truck pulls away and drives on
-//                             with 30 loose cargo bodies riding on its bed (the same 30 s of
-//                             driving every run), and BM_PhysicsStepBare the same drive
-//                             without them; BM_BulletStepWithCargo is Bullet's own part of
-//                             those steps, without the package round it (poses, triggers,
-//                             contacts)
+//   BM_PhysicsStepWithCargo   a 50 Hz physics step while the truck drives on the road with a
+//                             Tough load of 30 loose pieces on its bed (the same 30 s of
+//                             driving every run), riding with the truck while they rest;
+//                             ...PullingAway the 30 s before, from the start yard onto the
+//                             road; ...CargoAlwaysLoose with every piece on a body of its own
+//                             all the way; BM_PhysicsStepBare the same drive without them; the
+//                             Bullet... figures are Bullet's own part of those steps, without
+//                             the package round it (poses, triggers, contacts)
 //   BM_LongestDelivery        the autopilot driving the longest route (Ironyard to Gullhaven,
 //                             3.1 km) start to the destination's yard at 60
 //                             frames a second of simulated time; "speedup" is game seconds
@@ -21,6 +23,7 @@
 #include "drive/cargo_models.h"
 #include "drive/drive_scene.h"
 #include "drive/mini_map_follower.h"
+#include "drive/riding_load.h"
 #include "drive/truck_autopilot.h"
 #include "drive/vehicle_exhaust.h"
 #include "drive/world/world_builder.h"
@@ -156,30 +159,48 @@ void BM_DriveComponentsFrame(benchmark::State& state) {
 BENCHMARK(BM_DriveComponentsFrame)->Unit(benchmark::kMicrosecond);
 
 // Each iteration is one engine frame with one physics step in it; only the step is timed.
-// A fixed number of iterations drives the same 30 s every run.
-void DrivingSteps(benchmark::State& state, bool load, bool bulletOnly) {
-  DriveBench bench("Ashby", "Brackenfarm", load);
+// A fixed number of iterations drives the same 30 s every run: from the start yard (the pull
+// away and the sharp turns out of the yard onto the road) or, after 20 s of that, on the road.
+// The load is the Tough mode's: riding with the truck while it rests on the bed, loose again
+// when pushed (RidingLoad); or, for what that spares, every piece on a body of its own.
+enum class Load { None, Riding, AlwaysLoose };
+void DrivingSteps(benchmark::State& state, Load load, bool onTheRoad, bool bulletOnly) {
+  DriveBench bench("Ashby", "Brackenfarm", load != Load::None);
   bench.Pilot(true);
   GameController::ToughOrEasyMode = "Tough";
+  auto* riding = load == Load::Riding ? bench.truck->AddComponent<RidingLoad>() : nullptr;
+  if (onTheRoad)
+    for (int i = 0; i < 1000; ++i) bench.StepFrame();
+  double ridingSeconds = 0.0;
   for (auto _ : state) {
     bench.StepFrame();
     const PhysicsStepStats& stats = bench.physics->Stats();
     state.SetIterationTime(bulletOnly ? stats.BulletSeconds : stats.StepSeconds);
+    if (riding && riding->Riding()) ridingSeconds += bench.engine->Time().FixedDeltaTime;
   }
   const PhysicsStepStats& stats = bench.physics->Stats();
   state.counters["bodies"] = stats.Bodies;
   state.counters["awake"] = stats.AwakeBodies;
-  state.counters["triggerPairs"] = stats.TriggerPairs;
   state.counters["contactPairs"] = stats.ContactPairs;
-  if (load) state.counters["onBed"] = bench.PiecesOnBed();
+  if (load != Load::None) state.counters["onBed"] = bench.PiecesOnBed();
+  if (riding) {
+    state.counters["ridingSeconds"] = ridingSeconds;
+    state.counters["letGo"] = riding->Lets();
+  }
   state.counters["kmh"] = bench.truck->GetComponent<VehicleController>()->ForwardSpeed();
 }
-void BM_PhysicsStepWithCargo(benchmark::State& state) { DrivingSteps(state, true, false); }
-void BM_BulletStepWithCargo(benchmark::State& state) { DrivingSteps(state, true, true); }
-void BM_PhysicsStepBare(benchmark::State& state) { DrivingSteps(state, false, false); }
+void BM_PhysicsStepWithCargo(benchmark::State& state) { DrivingSteps(state, Load::Riding, true, false); }
+void BM_BulletStepWithCargo(benchmark::State& state) { DrivingSteps(state, Load::Riding, true, true); }
+void BM_PhysicsStepWithCargoPullingAway(benchmark::State& state) { DrivingSteps(state, Load::Riding, false, false); }
+void BM_PhysicsStepCargoAlwaysLoose(benchmark::State& state) { DrivingSteps(state, Load::AlwaysLoose, true, false); }
+void BM_BulletStepCargoAlwaysLoose(benchmark::State& state) { DrivingSteps(state, Load::AlwaysLoose, true, true); }
+void BM_PhysicsStepBare(benchmark::State& state) { DrivingSteps(state, Load::None, true, false); }
 constexpr int kDrivingSteps = 1500;
 BENCHMARK(BM_BulletStepWithCargo)->UseManualTime()->Iterations(kDrivingSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepWithCargo)->UseManualTime()->Iterations(kDrivingSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepWithCargoPullingAway)->UseManualTime()->Iterations(kDrivingSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletStepCargoAlwaysLoose)->UseManualTime()->Iterations(kDrivingSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepCargoAlwaysLoose)->UseManualTime()->Iterations(kDrivingSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepBare)->UseManualTime()->Iterations(kDrivingSteps)->Unit(benchmark::kMicrosecond);
 
 void BM_LongestDelivery(benchmark::State& state) {

@@ -162,6 +162,20 @@ SceneObject* Build(SceneObject& holder, const KindModel& k, const CargoBed& bed)
 
 }  // namespace
 
+float CargoGrip(std::string_view kind) {
+  for (const KindModel& k : kKinds) {
+    if (kind != k.Name) continue;
+    if (k.Form == Shape::Ball || (k.Form == Shape::Drum && k.Axis != Up)) return 0.0f;
+    // Friction multiplies between two surfaces; a piece on a piece holds by its own twice.
+    const float friction = k.Friction * k.Friction;
+    // Tipping about an edge: half the narrower side over half the height.
+    const float across = k.Form == Shape::Drum ? k.Size.x : std::min(k.Size.x, std::abs(k.Size.z));
+    const float height = k.Form == Shape::Drum ? std::abs(k.Size.y) : k.Size.y;
+    return std::min(friction, height > 0.0f ? across / height : friction);
+  }
+  return 0.0f;
+}
+
 CargoBed FindCargoBed(const SceneObject& truck) {
   CargoBed bed;
   const SceneObject* floor = truck.FindChild("Colliders/BedFloor");

@@ -29,4 +29,10 @@ std::vector<SceneObject*> BuildCargoKinds(SceneObject& holder, const CargoBed& b
 // One kind; null for a name that is none.
 SceneObject* BuildCargoKind(SceneObject& holder, std::string_view name, const CargoBed& bed);
 
+// How hard a piece of this kind at rest on the bed (or on another piece) can be pushed sideways
+// before it moves: the sideways share of the force holding it that its friction holds or that
+// tips it over, whichever comes first, for a piece on a piece (the lower grip). 0 for what
+// rolls (fruit, logs and reels lying down) and for a name that is none.
+float CargoGrip(std::string_view kind);
+
 }  // namespace dm

@@ -14,6 +14,7 @@
 #include "drive/drive_replay.h"
 #include "drive/drive_seeds.h"
 #include "drive/drive_scene.h"
+#include "drive/riding_load.h"
 #include "drive/job_reward.h"
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
@@ -121,18 +122,23 @@ nlohmann::json DriveJson(Engine& engine) {
         if (const ParticleSystem* p = h.Get()) smoke.push_back({{"playing", p->IsPlaying()}, {"max", p->MaxParticles}});
       j["smoke"] = smoke;
     }
-    // The loaded pieces where they are now, in the truck's frame, and whether each still rides
-    // loose on a body of its own.
+    // The loaded pieces where they are now, in the truck's frame, and whether each is loose (on
+    // a body of its own, or riding with the truck while it rests: it goes loose again when
+    // pushed) rather than fixed to the truck as in Easy mode.
     if (const SceneObject* holder = truck->Object().FindChild("CargoItems")) {
       nlohmann::json load = nlohmann::json::array();
       const Transform& frame = truck->Object().GetTransform();
+      const auto* riding = truck->Object().GetComponent<RidingLoad>();
       for (const SceneObject* kind : holder->Children())
         if (kind->ActiveSelf())
           for (const SceneObject* piece : kind->Children()) {
             const glm::vec3 p = glm::inverse(frame.Rotation()) * (piece->GetTransform().Position() - frame.Position());
-            load.push_back({{"name", piece->Name()}, {"x", p.x}, {"y", p.y}, {"z", p.z}, {"loose", piece->GetComponent<Rigidbody>() != nullptr}});
+            const bool rides = riding && riding->Carries(*piece);
+            load.push_back({{"name", piece->Name()}, {"x", p.x}, {"y", p.y}, {"z", p.z},
+                            {"loose", rides || piece->GetComponent<Rigidbody>() != nullptr}, {"riding", rides}});
           }
       j["load"] = load;
+      if (riding) j["ridingLoad"] = {{"riding", riding->Riding()}, {"letGo", riding->Lets()}};
       j["truck"]["name"] = truck->Object().Name();
     }
     // The camera the player looks through, and where its mount stands in the truck's frame.
@@ -239,8 +245,8 @@ void RegisterDriveAutomation(AutomationDriver& driver) {
         return CommandResult::Success();
       });
   // For a look at the country from the drive itself: the truck set down at rest on a road short
-  // of a mud patch, a ford, a fuel station or a place. A load fixed in Easy mode goes with it; a
-  // loose one stays where it was.
+  // of a mud patch, a ford, a fuel station or a place. A load fixed in Easy mode goes with it, and
+  // so does a Tough load riding at rest (it goes loose there); a loose one stays where it was.
   driver.RegisterCommand(
       "drive-go", "drive-go WHERE [N]  (mud, ford, station or a place: the drive's truck on the road to it, at rest)",
       [&engine](const AutomationDriver::Arguments& args, std::ostream&) {

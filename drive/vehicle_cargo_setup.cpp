@@ -3,6 +3,7 @@
 #include <any>
 
 #include "core/game_controller.h"
+#include "drive/riding_load.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigidbody.h"
@@ -29,7 +30,10 @@ void VehicleCargoSetup::SetupCargo(const std::string& cargoitemname) {
     if (!cargo) continue;
     if (cargo->Name() == cargoitemname) {
       cargo->SetActive(true);
-      if (GameController::ToughOrEasyMode == "Easy") StartSequence("ModeSetupCo", handle);
+      if (GameController::ToughOrEasyMode == "Easy")
+        StartSequence("ModeSetupCo", handle);
+      else if (!Object().GetComponent<RidingLoad>())
+        Object().AddComponent<RidingLoad>();
     } else {
       GetEngine().Destroy(cargo);
     }

@@ -18,8 +18,8 @@ class VehicleCargoSetup final : public Component {
   VehicleCargoSetup();
   // Shows the objects named `cargoname`, hides the others.
   void ShowCargo(const std::string& cargoname);
-  // Keeps the objects named `cargoitemname` (fixed to the truck after 2 s in Easy mode) and
-  // destroys the others.
+  // Keeps the objects named `cargoitemname` (fixed to the truck after 2 s in Easy mode; in
+  // Tough mode loose, riding with the truck while it rests: RidingLoad) and destroys the others.
   void SetupCargo(const std::string& cargoitemname);
   // True once no shown cargo object has a rigid body left: it rides as part of the truck.
   bool IsCargoFixed() const;

@@ -1,6 +1,6 @@
 // The drive's helpers on a flat yard: mud and water drag, cargo on the ground, the exhaust by
-// throttle, the mini-map's zooms, hard hits counted against the delivery, and the loads that
-// every kind makes on every truck.
+// throttle, the mini-map's zooms, hard hits counted against the delivery, the loads that
+// every kind makes on every truck, and a Tough load riding with its truck.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "drive/game_over.h"
 #include "drive/mini_map_follower.h"
 #include "drive/play_controller.h"
+#include "drive/riding_load.h"
 #include "drive/truck_player.h"
 #include "drive/vehicle_exhaust.h"
 #include "menu/cargo_items.h"
@@ -274,6 +275,66 @@ TEST_F(DriveYard, EveryCargoKindFitsEveryTruckAndRidesOnItsBed) {
       cargo->SetActive(false);
     }
   }
+}
+
+
+// A Tough load at rest rides as part of the truck, its weight on the truck's body; a gentle
+// pull away keeps it riding; a blow lets every piece go at once, moving as it moved before the
+// blow, so the truck leaves it behind. What rolls never rides.
+TEST_F(DriveYard, ALoadAtRestRidesUntilABlowAndWhatRollsNeverRides) {
+  SceneObject* truck = Truck({0.0f, 0.6f, 0.0f});
+  auto* body = truck->GetComponent<Rigidbody>();
+  auto* vehicle = truck->GetComponent<VehicleController>();
+  Frames(60);
+  const float own = body->Mass();
+  SceneObject* crates = truck->FindChild("CargoItems/MilkBottle");
+  crates->SetActive(true);
+  auto* riding = truck->AddComponent<RidingLoad>();
+  Frames(150);
+  ASSERT_TRUE(riding->Riding());
+  float load = 0.0f;
+  for (SceneObject* piece : crates->Children()) {
+    EXPECT_EQ(piece->GetComponent<Rigidbody>(), nullptr) << piece->Name();
+    EXPECT_TRUE(riding->Carries(*piece));
+    load += 14.0f;
+  }
+  EXPECT_NEAR(body->Mass(), own + load, 1e-3f);
+
+  vehicle->StartEngine();
+  vehicle->SetInput({.Throttle = 0.3f});
+  Frames(120);
+  EXPECT_TRUE(riding->Riding()) << "a gentle pull away should not shift a load of crates";
+  EXPECT_GT(glm::length(body->Position() - glm::vec3(0.0f, 0.6f, 0.0f)), 0.5f);
+  EXPECT_EQ(riding->Lets(), 0);
+
+  // Knocked sideways at 5 m/s in a step: far past what friction holds.
+  vehicle->SetInput({});
+  const glm::vec3 before = body->Velocity();
+  body->SetVelocity(before + body->Rotation() * glm::vec3(5.0f, 0.0f, 0.0f));
+  Frames(3);
+  EXPECT_FALSE(riding->Riding());
+  EXPECT_EQ(riding->Lets(), 1);
+  EXPECT_NEAR(body->Mass(), own, 1e-3f);
+  const Transform& frame = truck->GetTransform();
+  float slid = 0.0f;
+  for (SceneObject* piece : crates->Children()) {
+    auto* own_body = piece->GetComponent<Rigidbody>();
+    ASSERT_NE(own_body, nullptr) << piece->Name();
+    EXPECT_NEAR(own_body->Mass(), 14.0f, 1e-3f);
+    // Still going as before the blow, not as the truck after it.
+    EXPECT_LT(glm::length(own_body->Velocity() - before), 2.0f) << piece->Name();
+    slid = std::max(slid, std::abs((glm::inverse(frame.Rotation()) * (piece->GetTransform().Position() - frame.Position())).x));
+  }
+  EXPECT_GT(slid, 0.0f);
+
+  crates->SetActive(false);
+  SceneObject* melons = truck->FindChild("CargoItems/WaterMelon");
+  melons->SetActive(true);
+  const int lets = riding->Lets();
+  Frames(200);
+  EXPECT_FALSE(riding->Riding());
+  EXPECT_EQ(riding->Lets(), lets);
+  for (SceneObject* piece : melons->Children()) EXPECT_NE(piece->GetComponent<Rigidbody>(), nullptr) << piece->Name();
 }
 
 }  // namespace
