@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <new>
+#include <type_traits>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -179,21 +181,27 @@ template <class F>
 void SceneObject::ForEachLive(std::uint8_t skipIf, F&& f) {
   // A snapshot, as a handler may add or remove components; it stays on the stack for the
   // usual handful, since stays and contacts come every step for every touching pair.
+  // Left unset until filled: clearing all of it for the one or two handles a delivery
+  // usually takes cost more than the delivery.
   constexpr std::size_t Inline = 32;
-  std::array<ComponentHandle<Component>, Inline> inlineSnapshot;
+  union Snapshot {
+    ComponentHandle<Component> Items[Inline];
+    Snapshot() {}
+  } inlineSnapshot;
+  static_assert(std::is_trivially_destructible_v<ComponentHandle<Component>>);
   std::vector<ComponentHandle<Component>> heapSnapshot;
   std::size_t count = 0;
   for (const auto& c : components_) {
     if (c->noHooks_ & skipIf) continue;
     if (count < Inline) {
-      inlineSnapshot[count] = c->HandleAs<Component>();
+      new (&inlineSnapshot.Items[count]) ComponentHandle<Component>(c->HandleAs<Component>());
     } else {
-      if (count == Inline) heapSnapshot.assign(inlineSnapshot.begin(), inlineSnapshot.end());
+      if (count == Inline) heapSnapshot.assign(inlineSnapshot.Items, inlineSnapshot.Items + Inline);
       heapSnapshot.push_back(c->HandleAs<Component>());
     }
     ++count;
   }
-  const ComponentHandle<Component>* handles = count <= Inline ? inlineSnapshot.data() : heapSnapshot.data();
+  const ComponentHandle<Component>* handles = count <= Inline ? inlineSnapshot.Items : heapSnapshot.data();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = handles[i].Get();
     if (c && c->IsCreated() && c->IsActiveAndEnabled()) f(*c);

@@ -304,9 +304,10 @@ void PhysicsWorld::Impl::DispatchQueue() {
 
 void PhysicsWorld::Impl::Deliver(const PendingEvent& e) {
   if (e.RequireLive) {
-    // Once one side has heard an event, the other hears it too, whatever the first did.
-    const Collider* a = e.ColliderA.Get();
-    const Collider* b = e.ColliderB.Get();
+    // Once one side has heard an event, the other hears it too, whatever the first did. A
+    // component's id is never given to another, so what it names is still that collider.
+    const auto* a = static_cast<const Collider*>(ResolveComponent(e.ColliderA.Object, e.ColliderA.Id));
+    const auto* b = static_cast<const Collider*>(ResolveComponent(e.ColliderB.Object, e.ColliderB.Id));
     if (!a || !b || !a->IsSimulated() || !b->IsSimulated()) return;
   }
   for (int side = 0; side < 2; ++side) {
