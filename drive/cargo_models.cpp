@@ -95,6 +95,7 @@ glm::vec3 Footprint(const KindModel& k, const CargoBed& bed, float& length) {
 SceneObject* Piece(SceneObject& parent, const KindModel& k, int number, glm::vec3 at, glm::vec3 extent, float length) {
   SceneObject* piece = parent.GetEngine().CreateObject(std::string(k.Name) + " " + std::to_string(number), &parent);
   piece->SetTag(k.LowerCaseTag ? "cargo" : "Cargo");
+  piece->SetLayer(CargoLayer);
   piece->GetTransform().SetLocalPosition(at);
   auto* body = piece->AddComponent<Rigidbody>();
   body->SetMass(k.Mass);

@@ -13,6 +13,9 @@ namespace dm {
 
 class SceneObject;
 
+// Every load piece's layer: it collides like any other, and the chase camera looks through it.
+inline constexpr int CargoLayer = 9;
+
 // The bed a load is laid out on, in the truck's own frame.
 struct CargoBed {
   float Deck = 1.0f;            // the floor's top

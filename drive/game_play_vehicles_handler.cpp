@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_controller.h"
+#include "drive/cargo_models.h"
 #include "drive/mini_map_follower.h"
 #include "drive/world/world_builder.h"
 #include "drive/world/world_toggles.h"
@@ -49,6 +50,7 @@ void FollowWithCameraAndSky(Engine& engine, SceneObject& truck) {
   }
   camera->SetTarget(&truck);
   camera->SetCameraMode(VehicleCameraMode::ThirdPerson);
+  camera->SeesThrough = 1u << CargoLayer;
   // The mini-map's marks and route lines are for the mini-map's camera alone.
   if (Camera* view = camera->CameraComponent()) view->CullingMask &= ~(1u << World::MiniMapLayer);
   SkySystem& sky = SkySystem::Instance();

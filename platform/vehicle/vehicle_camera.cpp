@@ -129,7 +129,7 @@ void VehicleCamera::FollowThirdPerson(double dt) {
     const float length = glm::length(offset);
     if (length > 1e-3f) {
       const Rigidbody* body = truck->GetComponent<Rigidbody>();
-      if (const auto hit = world->Raycast(pivot, offset, length, AllLayers, TriggerQuery::Ignore, body))
+      if (const auto hit = world->Raycast(pivot, offset, length, AllLayers & ~SeesThrough, TriggerQuery::Ignore, body))
         offset *= std::max(MinimumPullIn, hit->Distance - WallClearance) / length;
     }
   }

@@ -10,6 +10,7 @@
 //
 // When created it takes its far clipping distance from the preference "CameraFar" (once; the
 // settings screen's later changes apply to the next drive).
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -31,6 +32,9 @@ class VehicleCamera final : public Component {
   float Distance = 6.0f;     // metres behind the truck
   float Height = 0.9f;       // metres above the look point
   float PivotHeight = 1.5f;  // the look point, metres above the truck's origin
+  // Layers the chase camera's check for a wall behind the truck looks through: a loose load on
+  // the bed is no wall, and pulling in front of it put the camera in the cab.
+  std::uint32_t SeesThrough = 0;
   float FollowRate = 5.0f;   // per second: how quickly the chase camera swings after the heading
   float OrbitDegreesPerPixel = 0.3f;
   float OrbitReturnDelay = 2.0f;   // seconds after a drag before the orbit drifts back

@@ -76,7 +76,7 @@ TEST_F(CameraTest, ThirdPersonSitsBehindAndSwingsRoundAfterTheHeading) {
   EXPECT_NEAR(Position(*camera).x, Where(truck).x, 0.3f);
 }
 
-TEST_F(CameraTest, WallsBehindTheTruckPullTheCameraIn) {
+TEST_F(CameraTest, WallsBehindTheTruckPullTheCameraInUnlessSeenThrough) {
   VehicleController& truck = Truck({100.0f, 100.0f}, 90.0f);
   SceneObject* wall = GetEngine().CreateObject("Wall");
   wall->GetTransform().SetPosition(Where(truck) + glm::vec3(-4.0f, 2.0f, 0.0f));
@@ -86,6 +86,11 @@ TEST_F(CameraTest, WallsBehindTheTruckPullTheCameraIn) {
   Seconds(0.1);
   EXPECT_GT(Position(*camera).x, Where(truck).x - 3.75f) << "in front of the wall's face";
   EXPECT_LT(Position(*camera).x, Where(truck).x - 0.5f);
+  // The same box on a layer the camera sees through (a loose load on the bed) is no wall.
+  wall->SetLayer(9);
+  camera->SeesThrough = 1u << 9;
+  Seconds(0.1);
+  EXPECT_LT(Position(*camera).x, Where(truck).x - 5.0f) << "back at its distance";
 }
 
 TEST_F(CameraTest, FirstPersonAndWheelModesRideTheirMounts) {
