@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <ctime>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +18,14 @@ thread_local Engine* gCurrent = nullptr;
 // name an object or component of another (tests run many engines in a row, hosts one a thread).
 std::atomic<std::uint64_t> gNextComponentId{1};
 std::atomic<std::uint32_t> gNextGeneration{1};
+
+// CPU time of this thread, in milliseconds: the game's own share of a frame, which a loaded
+// machine (or a software GL driver's threads) cannot inflate the way wall time can.
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
 }  // namespace
 
 struct Engine::Posted {
@@ -581,6 +590,7 @@ void Engine::RunFrame() {
   ++time_.FrameCount;
   PublishSequenceClock();
 
+  componentCpuMs_ = 0.0;
   RunFirstFrames();
   // Fixed steps catch up with game time, but never more than the cap: the rest is dropped
   // so that one long stall cannot snowball into ever longer frames.
@@ -593,19 +603,29 @@ void Engine::RunFrame() {
       break;
     }
     fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - time_.FixedDeltaTime);
-    ForEachComponent(Component::NoPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
+    {
+      const double start = ThreadCpuMilliseconds();
+      ForEachComponent(Component::NoPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
+      componentCpuMs_ += ThreadCpuMilliseconds() - start;
+    }
     ForEachSystem([this](EngineSystem& s) { s.PhysicsStep(time_.FixedDeltaTime); });
     ++steps;
   }
 
   RunFirstFrames();
+  double start = ThreadCpuMilliseconds();
   ForEachComponent(Component::NoFrameHook, [](Component& c) { c.OnFrame(); });
   RunSequences(SequencePhase::Frame);
   RunDelayedCalls();
+  componentCpuMs_ += ThreadCpuMilliseconds() - start;
   ForEachSystem([&](EngineSystem& s) { s.Frame(time_.DeltaTime, realDelta); });
+  start = ThreadCpuMilliseconds();
   ForEachComponent(Component::NoAfterFrameHook, [](Component& c) { c.OnAfterFrame(); });
+  componentCpuMs_ += ThreadCpuMilliseconds() - start;
   ForEachSystem([](EngineSystem& s) { s.Render(); });
+  start = ThreadCpuMilliseconds();
   RunSequences(SequencePhase::EndOfFrame);
+  componentCpuMs_ += ThreadCpuMilliseconds() - start;
 
   FlushComponentRemovals();
   FlushDestroys();

@@ -142,6 +142,12 @@ class Engine {
   // nullptr (and a log line) when the path is unknown.
   SceneObject* Instantiate(std::string_view path, SceneObject* parent = nullptr);
 
+  // ---- the game's own CPU
+  // This thread's CPU time in the last frame's component hooks (physics step, frame, after
+  // frame), sequences and delayed calls: the game's own code, apart from the systems (physics,
+  // sound, interface, drawing), in milliseconds.
+  double ComponentCpuMilliseconds() const { return componentCpuMs_; }
+
   // ---- time
   const TimeState& Time() const { return time_; }
   void SetTimeScale(double scale);
@@ -284,6 +290,7 @@ class Engine {
   TimeState time_;
   double lastClock_ = 0.0;
   double fixedAccumulator_ = 0.0;
+  double componentCpuMs_ = 0.0;
   bool componentsDirty_ = false;
   struct Posted;
   std::unique_ptr<Posted> posted_;

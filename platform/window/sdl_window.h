@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "platform/render/prepare_timer.h"
 #include "platform/window/gl_context_kind.h"
 
 namespace dm {
@@ -24,7 +25,14 @@ class SdlWindow {
             std::string* error);
   void Close();
 
-  void Swap() { SDL_GL_SwapWindow(window_); }
+  void Swap() {
+    const double start = ThreadMilliseconds();
+    SDL_GL_SwapWindow(window_);
+    swapMs_ = ThreadMilliseconds() - start;
+  }
+  // This thread's CPU time in the last swap: with a software GL driver, finishing and copying
+  // out the frame, the display's work and not the game's.
+  double SwapMilliseconds() const { return swapMs_; }
   void ToggleFullscreen();
   bool Fullscreen() const;
   void Resize(int width, int height);
@@ -50,6 +58,7 @@ class SdlWindow {
               std::string* error);
 
   SDL_Window* window_ = nullptr;
+  double swapMs_ = 0.0;
   GlContextKind kind_ = GlContextKind::Desktop;
   SDL_GLContext context_ = nullptr;
 };

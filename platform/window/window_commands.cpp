@@ -101,14 +101,19 @@ nlohmann::json RenderProfileJson(const WindowCommandParts& parts, FrameRunner& r
   PassProfiler& profiler = scene.Profiler();
   runner.RunOneFrame();  // so a frame started before profiling is not half counted
   profiler.Start(method);
-  double prepare = 0.0, submit = 0.0, game = 0.0;
+  double prepare = 0.0, submit = 0.0, game = 0.0, swap = 0.0, components = 0.0;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames && !runner.QuitRequested(); ++i) {
     const double before = ThreadMilliseconds();
     runner.RunOneFrame();
-    // The game's own CPU: the whole frame on this thread but the drawing's GL calls (the
-    // renderer's own preparation counts; the buffer swap stays in, so this errs high).
-    game += ThreadMilliseconds() - before - parts.Drawing.RenderThreadMilliseconds() + scene.PrepareMilliseconds();
+    // The game's own CPU: the whole frame on this thread but the drawing's GL calls and the
+    // buffer swap (the renderer's own preparation counts). A software driver finishes and copies
+    // out the frame in the swap; what it does inside other calls that are not the drawing's
+    // (a wait for the frame before the governor times it) stays in, so this errs high.
+    game += ThreadMilliseconds() - before - parts.Drawing.RenderThreadMilliseconds() + scene.PrepareMilliseconds() -
+            parts.Window.SwapMilliseconds();
+    swap += parts.Window.SwapMilliseconds();
+    components += parts.Drawing.GetEngine().ComponentCpuMilliseconds();
     prepare += scene.PrepareMilliseconds();
     submit += scene.SubmitMilliseconds();
   }
@@ -141,6 +146,9 @@ nlohmann::json RenderProfileJson(const WindowCommandParts& parts, FrameRunner& r
           {"renderPrepareMsPerFrame", std::round(prepare / std::max(frames, 1) * 1000.0) / 1000.0},
           {"gameCpuMsPerFrame", std::round(game / std::max(frames, 1) * 1000.0) / 1000.0},
           {"renderSubmitMsPerFrame", std::round(submit / std::max(frames, 1) * 1000.0) / 1000.0},
+          {"swapCpuMsPerFrame", std::round(swap / std::max(frames, 1) * 1000.0) / 1000.0},
+          // Of the game's CPU, its components' hooks and sequences: the game's own code.
+          {"componentsCpuMsPerFrame", std::round(components / std::max(frames, 1) * 1000.0) / 1000.0},
           {"passes", passes}};
 }
 

@@ -37,6 +37,7 @@ class WindowRenderSystem final : public EngineSystem {
   SceneRenderer& Scene() { return scene_; }
   // This thread's CPU time in the last Render, GL driver work included, in milliseconds.
   double RenderThreadMilliseconds() const { return renderThreadMs_; }
+  Engine& GetEngine() const { return engine_; }
 
  private:
   struct Request {
