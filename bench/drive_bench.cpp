@@ -116,9 +116,7 @@ struct DriveBench {
     for (SceneObject* kind : truck->FindChild("CargoItems")->Children())
       for (SceneObject* piece : kind->Children()) {
         if (!piece->ActiveInHierarchy()) continue;
-        const glm::vec3 at = truck->GetTransform().InverseTransformPoint(piece->GetTransform().Position());
-        if (at.y > bed.Deck && std::abs(at.x) < bed.Width * 0.5f + 0.1f && at.z > bed.RearZ - 0.1f && at.z < bed.FrontZ + 0.1f)
-          ++count;
+        if (bed.Holds(truck->GetTransform().InverseTransformPoint(piece->GetTransform().Position()), 0.1f)) ++count;
       }
     return count;
   }

@@ -22,6 +22,11 @@ struct CargoBed {
   float Width = 1.5f;           // across (x)
   float RearZ = -2.2f, FrontZ = -0.4f;
   float Length() const { return FrontZ - RearZ; }
+  // A point in the truck's frame above the floor and within the sides, give or take `slack`.
+  bool Holds(glm::vec3 local, float slack) const {
+    return local.y > Deck && local.x < Width * 0.5f + slack && -local.x < Width * 0.5f + slack &&
+           local.z > RearZ - slack && local.z < FrontZ + slack;
+  }
 };
 
 // The bed of a truck built by the vehicle package (its "Colliders/BedFloor").

@@ -28,7 +28,7 @@ std::vector<std::pair<Rigidbody*, float>> RidingLoad::Candidates(const Rigidbody
   std::vector<std::pair<Rigidbody*, float>> pieces;
   const SceneObject* holder = Object().FindChild("CargoItems");
   if (!holder) return pieces;
-  const CargoBed bed = FindCargoBed(Object());
+  if (!bed_) bed_ = FindCargoBed(Object());
   const Transform& frame = truck.Object().GetTransform();
   for (SceneObject* kind : holder->Children()) {
     if (!kind->ActiveInHierarchy()) continue;
@@ -38,11 +38,7 @@ std::vector<std::pair<Rigidbody*, float>> RidingLoad::Candidates(const Rigidbody
       auto* body = piece->GetComponent<Rigidbody>();
       if (!body || !piece->ActiveInHierarchy() || !body->IsSimulated() || body->IsKinematic()) continue;
       // Only what lies on the bed; a piece thrown off stays loose where it fell.
-      const glm::vec3 at = frame.InverseTransformPoint(body->Position());
-      if (at.y < bed.Deck || std::abs(at.x) > bed.Width * 0.5f + 0.05f || at.z < bed.RearZ - 0.05f ||
-          at.z > bed.FrontZ + 0.05f)
-        continue;
-      pieces.emplace_back(body, grip);
+      if (bed_->Holds(frame.InverseTransformPoint(body->Position()), 0.05f)) pieces.emplace_back(body, grip);
     }
   }
   return pieces;
@@ -94,11 +90,7 @@ void RidingLoad::OnPhysicsStep() {
       const bool noBlow = Track(r.Smoothed, r.Local, up, r.Grip, dt);
       if (!noBlow || !Holds(r.Smoothed, up, r.Grip * GripShare)) holds = false;
     }
-    if (!holds) {
-      truck->SetMass(std::max(truck->Mass() - addedMass_, 1.0f));
-      addedMass_ = 0.0f;
-      Release(dt);
-    }
+    if (!holds) Release(*truck, dt);
     return;
   }
 
@@ -160,15 +152,15 @@ void RidingLoad::Settle(Rigidbody& truck, const std::vector<std::pair<Rigidbody*
   watched_.clear();
 }
 
-void RidingLoad::Release(float dt) {
+void RidingLoad::Release(Rigidbody& truck, float dt) {
+  truck.SetMass(std::max(truck.Mass() - addedMass_, 1.0f));
+  addedMass_ = 0.0f;
   // As it moved through the step before the one that broke its hold: it would not have followed
-  // the truck through that step (a blow, a sharp turn), so it goes on as it was going.
-  const glm::quat spin = poses_[1].Rotation * glm::inverse(poses_[2].Rotation);
-  const float angle = 2.0f * std::acos(std::clamp(spin.w, -1.0f, 1.0f));
-  const glm::vec3 axis(spin.x, spin.y, spin.z);
-  const float sine = glm::length(axis);
-  const glm::vec3 turn = sine > 1e-6f ? axis / sine * (angle > glm::pi<float>() ? angle - 2.0f * glm::pi<float>() : angle) / dt
-                                      : glm::vec3(0.0f);
+  // the truck through that step (a blow, a sharp turn), so it goes on as it was going. The
+  // shorter way round: a quaternion and its negative are the same turn.
+  glm::quat spin = poses_[1].Rotation * glm::inverse(poses_[2].Rotation);
+  if (spin.w < 0.0f) spin = -spin;
+  const glm::vec3 turn = glm::axis(spin) * (glm::angle(spin) / dt);
   for (const Rider& r : riders_) {
     SceneObject* piece = r.Piece.Get();
     if (!piece) continue;

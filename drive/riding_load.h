@@ -9,11 +9,13 @@
 // A piece at rest on a moving bed does what the bed does, so riding changes nothing a player
 // can see while it holds; it spares the physics thirty bodies pressing on each other at every
 // step. What rolls (fruit, logs and reels lying down) never rides.
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "drive/cargo_models.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 
@@ -74,8 +76,9 @@ class RidingLoad final : public Component {
   glm::vec3 PointAt(int stepsAgo, const glm::vec3& local) const;
   glm::vec3 Acceleration(const glm::vec3& local, float dt) const;
   void Settle(Rigidbody& truck, const std::vector<std::pair<Rigidbody*, float>>& pieces);
-  void Release(float dt);
+  void Release(Rigidbody& truck, float dt);
 
+  mutable std::optional<CargoBed> bed_;  // the truck's, found once
   std::vector<Rider> riders_;
   std::vector<Watched> watched_;
   Pose poses_[3];

@@ -4,11 +4,11 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
-#include <ctime>
 #include <mutex>
 #include <thread>
 
 #include "platform/engine/log.h"
+#include "platform/engine/thread_time.h"
 
 namespace dm {
 namespace {
@@ -18,14 +18,6 @@ thread_local Engine* gCurrent = nullptr;
 // name an object or component of another (tests run many engines in a row, hosts one a thread).
 std::atomic<std::uint64_t> gNextComponentId{1};
 std::atomic<std::uint32_t> gNextGeneration{1};
-
-// CPU time of this thread, in milliseconds: the game's own share of a frame, which a loaded
-// machine (or a software GL driver's threads) cannot inflate the way wall time can.
-double ThreadCpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
 }  // namespace
 
 struct Engine::Posted {
@@ -604,28 +596,30 @@ void Engine::RunFrame() {
     }
     fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - time_.FixedDeltaTime);
     {
-      const double start = ThreadCpuMilliseconds();
+      ThreadTimeSpan own(componentCpuMs_);
       ForEachComponent(Component::NoPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
-      componentCpuMs_ += ThreadCpuMilliseconds() - start;
     }
     ForEachSystem([this](EngineSystem& s) { s.PhysicsStep(time_.FixedDeltaTime); });
     ++steps;
   }
 
   RunFirstFrames();
-  double start = ThreadCpuMilliseconds();
-  ForEachComponent(Component::NoFrameHook, [](Component& c) { c.OnFrame(); });
-  RunSequences(SequencePhase::Frame);
-  RunDelayedCalls();
-  componentCpuMs_ += ThreadCpuMilliseconds() - start;
+  {
+    ThreadTimeSpan own(componentCpuMs_);
+    ForEachComponent(Component::NoFrameHook, [](Component& c) { c.OnFrame(); });
+    RunSequences(SequencePhase::Frame);
+    RunDelayedCalls();
+  }
   ForEachSystem([&](EngineSystem& s) { s.Frame(time_.DeltaTime, realDelta); });
-  start = ThreadCpuMilliseconds();
-  ForEachComponent(Component::NoAfterFrameHook, [](Component& c) { c.OnAfterFrame(); });
-  componentCpuMs_ += ThreadCpuMilliseconds() - start;
+  {
+    ThreadTimeSpan own(componentCpuMs_);
+    ForEachComponent(Component::NoAfterFrameHook, [](Component& c) { c.OnAfterFrame(); });
+  }
   ForEachSystem([](EngineSystem& s) { s.Render(); });
-  start = ThreadCpuMilliseconds();
-  RunSequences(SequencePhase::EndOfFrame);
-  componentCpuMs_ += ThreadCpuMilliseconds() - start;
+  {
+    ThreadTimeSpan own(componentCpuMs_);
+    RunSequences(SequencePhase::EndOfFrame);
+  }
 
   FlushComponentRemovals();
   FlushDestroys();

@@ -22,15 +22,13 @@ class OwnedHeightfield : private HeightData, public btHeightfieldTerrainShape {
  public:
   OwnedHeightfield(int columns, int rows, std::vector<float> heights, float minHeight, float maxHeight)
       : HeightData{std::move(heights)},
-        btHeightfieldTerrainShape(columns, rows, HeightData::Values.data(), minHeight, maxHeight, 1, false) {
-  }
+        btHeightfieldTerrainShape(columns, rows, HeightData::Values.data(), minHeight, maxHeight, 1, false) {}
 
   // Everything riding on a truck overlaps the terrain's bounds, and Bullet then builds and
   // tests every triangle under it, a metre or more below. A box above every sample of the
   // cells Bullet would walk can touch none of their triangles, so they are not built at all.
   void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
     if (AboveSurface(aabbMin, aabbMax)) return;
-    static int n = 0; if (getenv("HFDBG") && n++ % 997 == 0) { const btVector3 lo = aabbMin / m_localScaling + m_localOrigin, hi = aabbMax / m_localScaling + m_localOrigin; fprintf(stderr, "lo %.2f %.2f %.2f hi %.2f %.2f %.2f  h %.2f scale %.2f %.2f\n", lo.x(), lo.y(), lo.z(), hi.x(), hi.y(), hi.z(), Values[std::size_t(int(lo.z()))*m_heightStickWidth+int(lo.x())], m_localScaling.x(), m_localScaling.y()); }
     btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
   }
 

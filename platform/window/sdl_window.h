@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
-#include "platform/render/prepare_timer.h"
+#include "platform/engine/thread_time.h"
 #include "platform/window/gl_context_kind.h"
 
 namespace dm {

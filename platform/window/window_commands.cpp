@@ -14,7 +14,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/host/frame_runner.h"
 #include "platform/render/pass_profiler.h"
-#include "platform/render/prepare_timer.h"
+#include "platform/engine/thread_time.h"
 #include "platform/render/quality_settings.h"
 #include "platform/window/input_names.h"
 #include "platform/window/sdl_window.h"

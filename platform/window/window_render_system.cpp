@@ -4,7 +4,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/pass_profiler.h"
-#include "platform/render/prepare_timer.h"
+#include "platform/engine/thread_time.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/sdl_window.h"
 
